@@ -1,0 +1,242 @@
+#include "quiz/CountryDatabase.h"
+
+#include "console/Console.h"
+#include "quiz/GameState.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <vector>
+
+
+namespace {
+
+// The open CITY and the one record buffer; the index value itself lives in GameState.
+struct OpenDatabase {
+    std::FILE* file = nullptr;
+    long recordsInFile = 0;
+    CountryRecord buffer;
+};
+
+OpenDatabase& database() {
+    static OpenDatabase db;
+    return db;
+}
+
+void closeCity() {
+    OpenDatabase& db = database();
+    if (db.file) std::fclose(db.file);
+    db.file = nullptr;
+    db.recordsInFile = 0;
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// The first line of POINTER as one decimal number, leading and trailing blanks allowed.
+double readPointerNumber() {
+    std::FILE* in = std::fopen(pointerFileName, "rb");
+    if (!in) console::fail(std::string("File not found: ") + pointerFileName);
+    std::string line;
+    int c;
+    while ((c = std::fgetc(in)) != EOF && c != '\n') line += static_cast<char>(c);
+    bool empty = line.empty() && c == EOF;
+    std::fclose(in);
+
+    std::size_t start = 0;
+    while (start < line.size() && isBlank(line[start])) ++start;
+    if (empty || start == line.size()) console::fail(std::string(pointerFileName) + " is empty");
+    char first = line[start];
+    bool numberStart = (first >= '0' && first <= '9') || first == '-' || first == '+' || first == '.';
+    const char* begin = line.c_str() + start;
+    char* end = nullptr;
+    double value = numberStart ? std::strtod(begin, &end) : 0.0;
+    bool ok = numberStart && end != begin && std::isfinite(value);
+    if (ok) {
+        for (const char* p = end; *p; ++p) ok = ok && isBlank(*p);
+    }
+    if (!ok) {
+        console::fail(std::string(pointerFileName) + " does not hold a number: \"" + line.substr(start) +
+                      "\"");
+    }
+    return value;
+}
+
+// The highest record number drawRecordNumber can give for this count.
+long lastRecordInPlay(double countryCount) {
+    if (countryCount <= 1.0) return 0;
+    return static_cast<long>(std::ceil(countryCount)) - 1;
+}
+
+std::string recordName(long n) { return "Record " + std::to_string(n); }
+
+bool readRawRecord(std::FILE* file, long n, std::string& bytes) {
+    bytes.assign(recordLength, '\0');
+    if (std::fseek(file, (n - 1) * recordLength, SEEK_SET) != 0) return false;
+    return std::fread(bytes.data(), 1, recordLength, file) == static_cast<std::size_t>(recordLength);
+}
+
+}  // namespace
+
+CountryRecord recordFromBytes(std::string_view bytes) {
+    CountryRecord record;
+    for (const FieldLayout& f : recordLayout) {
+        std::string_view part = f.offset < static_cast<int>(bytes.size()) ? bytes.substr(f.offset, f.width)
+                                                                          : std::string_view{};
+        record.*(f.field) = std::string(part);
+    }
+    return record;
+}
+
+void openDatabase(GameState& state) {
+    closeCity();
+    state.countryCount = static_cast<float>(readPointerNumber());
+
+    OpenDatabase& db = database();
+    db.file = std::fopen(cityFileName, "rb");
+    if (!db.file) console::fail(std::string("File not found: ") + cityFileName);
+    std::fseek(db.file, 0, SEEK_END);
+    long size = std::ftell(db.file);
+    db.recordsInFile = size < 0 ? 0 : size / recordLength;
+
+    long last = lastRecordInPlay(state.countryCount);
+    if (last > db.recordsInFile) {
+        std::string count = std::to_string(db.recordsInFile);
+        console::fail(std::string(cityFileName) + " holds " + count + " records but " + pointerFileName +
+                      " puts " + std::to_string(last) + " in play");
+    }
+}
+
+const CountryRecord& readRecord(int n) {
+    OpenDatabase& db = database();
+    if (!db.file) console::fail(std::string(cityFileName) + " is not open");
+    std::string bytes;
+    if (n < 1 || n > db.recordsInFile || !readRawRecord(db.file, n, bytes)) {
+        console::fail(recordName(n) + " is past the end of " + cityFileName);
+    }
+    db.buffer = recordFromBytes(bytes);
+    return db.buffer;
+}
+
+const CountryRecord& currentRecord() { return database().buffer; }
+
+int drawRecordNumber(const GameState& state) {
+    double count = state.countryCount;
+    double n = std::floor(console::random() * (count - 1.0) + 1.0);
+    return static_cast<int>(n);
+}
+
+std::array<int, 3> drawWrongRecords(const GameState& state, int subject) {
+    for (;;) {
+        std::array<int, 3> wrong{drawRecordNumber(state), drawRecordNumber(state), drawRecordNumber(state)};
+        bool apart = wrong[0] != wrong[1] && wrong[0] != wrong[2] && wrong[1] != wrong[2] &&
+                     wrong[0] != subject && wrong[1] != subject && wrong[2] != subject;
+        if (apart) return wrong;
+    }
+}
+
+QuestionRecords drawQuestionRecords(const GameState& state) {
+    QuestionRecords records;
+    records.subject = drawRecordNumber(state);
+    records.wrong = drawWrongRecords(state, records.subject);
+    return records;
+}
+
+std::string trimText(std::string_view text) {
+    std::size_t end = text.size();
+    while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\0')) --end;
+    return std::string(text.substr(0, end));
+}
+
+namespace {
+
+using KeyOf = std::function<std::string(const CountryRecord&)>;
+
+// Whether every subject has at least `needed` records whose key differs from its own
+// (and, with a second key, whose second key differs too).
+bool enoughDifferent(const std::vector<CountryRecord>& records, const std::vector<std::size_t>& subjects,
+                     int needed, const KeyOf& key, const KeyOf& secondKey = nullptr) {
+    std::map<std::string, long> first, second, both;
+    for (const CountryRecord& r : records) {
+        ++first[key(r)];
+        if (secondKey) {
+            ++second[secondKey(r)];
+            ++both[key(r) + '\n' + secondKey(r)];
+        }
+    }
+    long total = static_cast<long>(records.size());
+    for (std::size_t s : subjects) {
+        const CountryRecord& r = records[s];
+        long differing = total - first[key(r)];
+        if (secondKey) differing = total - first[key(r)] - second[secondKey(r)] + both[key(r) + '\n' + secondKey(r)];
+        if (differing < needed) return false;
+    }
+    return true;
+}
+
+std::vector<std::size_t> allIndexes(const std::vector<CountryRecord>& records) {
+    std::vector<std::size_t> all(records.size());
+    for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
+    return all;
+}
+
+}  // namespace
+
+std::string databaseShortfall(const GameState& state, std::string_view topic) {
+    OpenDatabase& db = database();
+    if (!db.file) return std::string(cityFileName) + " is not open.";
+    long last = lastRecordInPlay(state.countryCount);
+    if (last < 4) return "Fewer than four records are in play.";
+
+    std::vector<CountryRecord> records;
+    records.reserve(static_cast<std::size_t>(last));
+    std::string bytes;
+    for (long n = 1; n <= last; ++n) {
+        if (!readRawRecord(db.file, n, bytes)) return recordName(n) + " is past the end of CITY.";
+        records.push_back(recordFromBytes(bytes));
+    }
+    std::vector<std::size_t> all = allIndexes(records);
+
+    auto stored = [](std::string CountryRecord::*f) { return KeyOf([f](const CountryRecord& r) { return r.*f; }); };
+    auto trimmed = [](std::string CountryRecord::*f) {
+        return KeyOf([f](const CountryRecord& r) { return trimText(r.*f); });
+    };
+
+    if (topic == "1") {
+        std::vector<std::size_t> capitals;
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            if (records[i].capitalMark == "Y") capitals.push_back(i);
+        }
+        if (capitals.empty()) return "No record is marked as a capital.";
+        if (!enoughDifferent(records, capitals, 1, stored(&CountryRecord::city))) return "Too few different cities.";
+        return "";
+    }
+    if (topic == "2") {
+        if (!enoughDifferent(records, all, 3, trimmed(&CountryRecord::country))) return "Too few different countries.";
+        if (!enoughDifferent(records, all, 3, trimmed(&CountryRecord::population)))
+            return "Too few different populations.";
+        return "";
+    }
+    if (topic == "3") {
+        if (!enoughDifferent(records, all, 3, trimmed(&CountryRecord::area))) return "Too few different areas.";
+        return "";
+    }
+    if (topic == "4") {
+        if (!enoughDifferent(records, all, 3, stored(&CountryRecord::language)) ||
+            !enoughDifferent(records, all, 1, trimmed(&CountryRecord::language)))
+            return "Too few different languages.";
+        return "";
+    }
+    if (topic == "5") {
+        if (!enoughDifferent(records, all, 3, stored(&CountryRecord::money))) return "Too few different currencies.";
+        return "";
+    }
+    if (topic == "6") {
+        if (!enoughDifferent(records, all, 3, stored(&CountryRecord::city), trimmed(&CountryRecord::country)))
+            return "Too few cities in different countries.";
+        return "";
+    }
+    return "";
+}
+
