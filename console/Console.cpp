@@ -1,0 +1,390 @@
+// The console's one state, its timeline, the keyboard, the speaker, the clock, the generator and
+// program control. Drawing lives in Graphics.cpp and Text.cpp.
+#include "console/Backends.h"
+#include "console/ConsoleState.h"
+#include "console/KeyScript.h"
+#include "console/Speaker.h"
+#include "console/Timing.h"
+#include "console/Trace.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <limits>
+
+namespace console {
+namespace {
+
+ConsoleState theState;
+std::chrono::steady_clock::time_point wallStart;
+bool lastPollEmpty = false;
+std::string wavPath;
+SpeakerTrack wavTrack;
+
+double wallElapsed() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+}
+
+// Local time as seconds since the epoch, counted as if local time were UTC.
+double localNow() {
+    auto now = std::chrono::system_clock::now();
+    std::time_t t = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&t, &local);
+    double fraction = std::chrono::duration<double>(now.time_since_epoch()).count() - static_cast<double>(t);
+    return static_cast<double>(t + local.tm_gmtoff) + fraction;
+}
+
+bool parseClock(const char* text, double& out) {
+    std::tm tm{};
+    if (!strptime(text, "%Y-%m-%d %H:%M:%S", &tm)) return false;
+    out = static_cast<double>(timegm(&tm));
+    return true;
+}
+
+double clockNow() {
+    ConsoleState& s = theState;
+    if (s.backend && s.backend->realTime()) return localNow();
+    return s.clockBase + s.now;
+}
+
+std::tm clockTm() {
+    std::time_t t = static_cast<std::time_t>(std::floor(clockNow()));
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    return tm;
+}
+
+// Real-time backends: sleep off the timeline's lead over the wall clock. While the program is
+// polling for a key, a key that arrives ends the sleep at once and the lead is forgiven, so a
+// blinking prompt answers a key without waiting out its blink.
+void pace(double slack) {
+    ConsoleState& s = theState;
+    if (!s.backend || !s.backend->realTime()) return;
+    double lead = s.now - wallElapsed();
+    if (lead <= slack) return;
+    while (lead > 0) {
+        std::size_t before = s.keys.size();
+        s.backend->collectKeys(s, lead);
+        if (lastPollEmpty && s.keys.size() > before) {
+            wallStart = std::chrono::steady_clock::now() - std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                               std::chrono::duration<double>(s.now));
+            return;
+        }
+        lead = s.now - wallElapsed();
+    }
+}
+
+void chooseBackend(bool preferTerminal) {
+    ConsoleState& s = theState;
+    std::string choice = std::getenv("PC_CONSOLE") ? std::getenv("PC_CONSOLE") : "";
+    std::string error;
+    if (choice == "headless") {
+        s.backend = makeHeadlessBackend();
+    } else if (choice == "sdl") {
+        s.backend = makeWindowBackend(s, error);
+    } else if (choice == "term") {
+        s.backend = makeTerminalBackend(s, error);
+    } else if (choice.empty()) {
+        bool terminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+        bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+        if (terminal && (preferTerminal || !display)) s.backend = makeTerminalBackend(s, error);
+        if (!s.backend && display) s.backend = makeWindowBackend(s, error);
+        if (!s.backend && terminal && !preferTerminal) s.backend = makeTerminalBackend(s, error);
+        if (!s.backend) {
+            std::fprintf(stderr, "%s: no display and no terminal%s%s; set PC_CONSOLE=headless to run without one\n",
+                         s.programName.c_str(), error.empty() ? "" : ": ", error.c_str());
+            std::exit(2);
+        }
+    } else {
+        std::fprintf(stderr, "%s: PC_CONSOLE=%s is not one of headless, sdl, term\n", s.programName.c_str(), choice.c_str());
+        std::exit(2);
+    }
+    if (!s.backend) {
+        std::fprintf(stderr, "%s: PC_CONSOLE=%s: %s\n", s.programName.c_str(), choice.c_str(), error.c_str());
+        std::exit(2);
+    }
+}
+
+void finish() {
+    ConsoleState& s = theState;
+    if (!wavPath.empty()) {
+        wavTrack.silenceUntil(s.now);
+        if (!writeWav(wavPath, wavTrack.samples, wavTrack.synth.sampleRate))
+            std::fprintf(stderr, "cannot write the sound file %s\n", wavPath.c_str());
+    }
+    if (s.backend) s.backend->shutdown(s);
+    trace::close();
+}
+
+// A program that takes over after a handover reads the rest of the samples from the file.
+void loadWavPrefix() {
+    std::ifstream in(wavPath, std::ios::binary);
+    if (!in) return;
+    in.seekg(0, std::ios::end);
+    auto size = static_cast<long>(in.tellg());
+    if (size <= 44) return;
+    wavTrack.samples.resize(static_cast<std::size_t>(size - 44) / 2);
+    in.seekg(44);
+    in.read(reinterpret_cast<char*>(wavTrack.samples.data()), static_cast<std::streamsize>(wavTrack.samples.size() * 2));
+    wavTrack.sampleTime = static_cast<double>(wavTrack.samples.size()) / wavTrack.synth.sampleRate;
+}
+
+}  // namespace
+
+ConsoleState& state() { return theState; }
+
+void spend(double seconds) {
+    theState.now += seconds;
+    pace(0.1);
+}
+
+void start(std::string_view programName, bool preferTerminal) {
+    ConsoleState& s = theState;
+    s.programName = std::string(programName);
+    s.generator = 0x5DEECE66DULL * 0x1234ABCDULL;  // fixed: every run draws the same sequence
+    double handoverTime = 0, handoverClockBase = 0;
+    bool handover = false;
+    if (const char* h = std::getenv("PC_HANDOVER"); h && *h)
+        handover = std::sscanf(h, "%lf %lf", &handoverTime, &handoverClockBase) == 2;
+    s.now = handover ? handoverTime : 0;
+    if (handover) {
+        s.clockBase = handoverClockBase;
+    } else if (const char* c = std::getenv("PC_CLOCK"); c && *c) {
+        if (!parseClock(c, s.clockBase)) {
+            std::fprintf(stderr, "%s: PC_CLOCK=\"%s\" is not \"YYYY-MM-DD HH:MM:SS\"\n", s.programName.c_str(), c);
+            std::exit(2);
+        }
+    } else {
+        s.clockBase = localNow();
+    }
+    unsetenv("PC_HANDOVER");
+    if (const char* t = std::getenv("PC_TRACE"); t && *t) trace::open(t, handover);
+    if (const char* w = std::getenv("PC_WAV"); w && *w) {
+        wavPath = w;
+        if (handover) loadWavPrefix();
+    }
+    chooseBackend(preferTerminal);
+    wallStart = std::chrono::steady_clock::now() -
+                std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(s.now));
+    s.started = true;
+    s.dirty = true;
+}
+
+// --- Keyboard ------------------------------------------------------------------------------------
+
+std::string pollKey() {
+    ConsoleState& s = theState;
+    s.now += timing::keyPoll;
+    pace(timing::paceSlack);
+    if (s.backend) s.backend->collectKeys(s, 0);
+    if (s.keys.empty()) {
+        lastPollEmpty = true;
+        return "";
+    }
+    lastPollEmpty = false;
+    std::string key = std::move(s.keys.front());
+    s.keys.pop_front();
+    trace::event("key", {{"key", key}});
+    return key;
+}
+
+void waitForKey(double seconds) {
+    ConsoleState& s = theState;
+    if (!s.backend || seconds <= 0) return;
+    s.backend->collectKeys(s, 0);
+    if (!s.keys.empty()) return;
+    if (s.backend->realTime()) {
+        double until = wallElapsed() + seconds;
+        pace(0);
+        for (double left = until - wallElapsed(); left > 0 && s.keys.empty(); left = until - wallElapsed())
+            s.backend->collectKeys(s, left);
+        s.now = std::max(s.now, wallElapsed());
+        return;
+    }
+    double next = headlessNextEventTime(*s.backend);
+    s.now = std::max(s.now, std::min(s.now + seconds, next));
+    s.backend->collectKeys(s, 0);
+}
+
+LockKeys lockKeys() {
+    ConsoleState& s = theState;
+    return s.backend ? s.backend->lockKeys() : LockKeys{};
+}
+
+void typeAhead(std::string_view keys) {
+    ConsoleState& s = theState;
+    s.keys.clear();
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i] == '\0' && i + 1 < keys.size()) {
+            s.keys.emplace_back(keys.substr(i, 2));
+            ++i;
+        } else {
+            s.keys.emplace_back(1, keys[i]);
+        }
+    }
+    trace::event("typeahead", {{"keys", std::string(keys)}});
+}
+
+std::string pendingTypeAhead() {
+    std::string all;
+    for (const auto& k : theState.keys) all += k;
+    return all;
+}
+
+// --- Speaker -------------------------------------------------------------------------------------
+
+namespace {
+void sound(double hz, double seconds) {
+    ConsoleState& s = theState;
+    if (!wavPath.empty()) wavTrack.play(hz, s.now, seconds);
+    if (s.backend) s.backend->playTone({hz, s.now, seconds});
+    spend(seconds);
+}
+}  // namespace
+
+void beep() {
+    trace::event("beep");
+    sound(timing::beepHz, timing::beep);
+}
+
+void tone(double hz, double ticks) {
+    trace::event("tone", {{"hz", hz}, {"ticks", ticks}});
+    if (ticks <= 0) return;
+    sound(hz, ticks / ticksPerSecond);
+}
+
+// --- Generator -----------------------------------------------------------------------------------
+// A 64-bit linear congruential generator; a value is its top 24 bits. Re-seeding replaces only
+// the low 32 bits of the state, so the same seed given again after values were drawn does not
+// replay them.
+
+double random() {
+    ConsoleState& s = theState;
+    s.generator = s.generator * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<double>(s.generator >> 40) / 16777216.0;
+}
+
+void randomize(double seed) {
+    ConsoleState& s = theState;
+    float single = static_cast<float>(seed);
+    std::uint32_t bits;
+    std::memcpy(&bits, &single, sizeof bits);
+    bits ^= bits >> 16;
+    bits *= 0x45D9F3BU;
+    bits ^= bits >> 16;
+    s.generator = (s.generator & 0xFFFFFFFF00000000ULL) | bits;
+}
+
+// --- Clock ---------------------------------------------------------------------------------------
+
+std::string dateText() {
+    theState.now += timing::clockRead;
+    std::tm tm = clockTm();
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%02d-%02d-%04d", tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900);
+    return buffer;
+}
+
+std::string timeText() {
+    theState.now += timing::clockRead;
+    std::tm tm = clockTm();
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
+    return buffer;
+}
+
+double clockSeconds() {
+    theState.now += timing::clockRead;
+    return std::fmod(clockNow(), 86400.0);
+}
+
+long clockTicks() { return static_cast<long>(std::floor(clockSeconds() * ticksPerSecond)); }
+
+void pauseSteps(double n) {
+    if (n > 0) spend(n * timing::pauseStep);
+}
+
+// --- Programs ------------------------------------------------------------------------------------
+
+void endWithMessage(const std::string& message, int status) {
+    trace::event("exit", {{"status", static_cast<long long>(status)}});
+    finish();
+    if (!message.empty()) std::fprintf(stderr, "%s: %s\n", theState.programName.c_str(), message.c_str());
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
+void endProgram(int status) { endWithMessage("", status); }
+
+void fail(const std::string& message) { endWithMessage(message, 1); }
+
+void replaceProgram(const std::string& name) {
+    ConsoleState& s = theState;
+    std::string path = name.find('/') == std::string::npos ? "./" + name : name;
+    if (access(path.c_str(), X_OK) != 0) fail("cannot start the program " + name + ": " + std::strerror(errno));
+    trace::event("exec", {{"program", name}});
+    if (!s.backend->realTime()) {
+        // The program that takes over reads the keys not yet read and goes on with the timeline.
+        std::string rest;
+        for (const auto& k : s.keys) rest += formatKeyScript({{ScriptEvent::Kind::Key, k}});
+        rest += headlessRemainingScript(*s.backend);
+        char keysPath[] = "/tmp/pc-keys-XXXXXX";
+        int fd = mkstemp(keysPath);
+        if (fd < 0 || write(fd, rest.data(), rest.size()) != static_cast<ssize_t>(rest.size()))
+            fail(std::string("cannot hand the keys over: ") + std::strerror(errno));
+        close(fd);
+        setenv("PC_KEYS", keysPath, 1);
+        char handover[96];
+        std::snprintf(handover, sizeof handover, "%.9f %.9f", s.now, s.clockBase);
+        setenv("PC_HANDOVER", handover, 1);
+        if (!wavPath.empty()) {
+            wavTrack.silenceUntil(s.now);
+            writeWav(wavPath, wavTrack.samples, wavTrack.synth.sampleRate);
+            wavPath.clear();
+        }
+        trace::close();
+    } else {
+        finish();
+    }
+    std::fflush(nullptr);
+    execl(path.c_str(), name.c_str(), static_cast<char*>(nullptr));
+    fail("cannot start the program " + name + ": " + std::strerror(errno));
+}
+
+std::string commandInterpreter() {
+    for (const char* var : {"COMSPEC", "SHELL"})
+        if (const char* v = std::getenv(var); v && *v) return v;
+    return "/bin/sh";
+}
+
+int runCommandInterpreter(const std::optional<std::string>& command) {
+    ConsoleState& s = theState;
+    std::string shell = commandInterpreter();
+    trace::event("shell", {{"command", command.value_or("")}});
+    std::fflush(nullptr);
+    if (s.backend) s.backend->suspend();
+    pid_t child = fork();
+    if (child == 0) {
+        if (command) execl(shell.c_str(), shell.c_str(), "-c", command->c_str(), static_cast<char*>(nullptr));
+        else execl(shell.c_str(), shell.c_str(), static_cast<char*>(nullptr));
+        std::fprintf(stderr, "cannot start the command interpreter %s: %s\n", shell.c_str(), std::strerror(errno));
+        std::_Exit(127);
+    }
+    int status = -1;
+    if (child > 0)
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
+    if (s.backend) s.backend->resume(s);
+    s.dirty = true;
+    if (child < 0) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace console

@@ -1,0 +1,106 @@
+// The PC console: display, keyboard, speaker, clock and program start, as the three programs use
+// them. Every screen output, key read and sound of a program goes through these operations, which
+// act on the one console of the process. A backend (window, terminal or headless) shows the
+// screen and supplies keys; the operations themselves behave the same in all of them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace console {
+
+enum class Mode { Graphics320, Graphics640, Text80 };
+
+// One text cell of Text80: a code page 437 character and its attribute
+// (background in bits 4-7, foreground in bits 0-3).
+struct TextCell {
+    std::uint8_t character = ' ';
+    std::uint8_t attribute = 0x07;
+};
+inline constexpr int textRows = 25;
+inline constexpr int textColumns = 80;
+
+struct LockKeys {
+    bool numLock = false;
+    bool capsLock = false;
+};
+
+// Starts the console for a program: picks the backend (PC_CONSOLE, or the automatic choice),
+// reads the headless settings and opens the trace. `preferTerminal` makes a terminal the first
+// automatic choice even when a display is there (the menu runtime).
+void start(std::string_view programName, bool preferTerminal = false);
+
+// --- Display ---------------------------------------------------------------------------------
+void setMode(Mode mode);
+Mode currentMode();
+void clearScreen();
+void setCursor(int row, int column);
+int cursorRow();
+int cursorColumn();
+void showCursor(bool on);
+void setCursorShape(int startLine, int stopLine);
+void setColour(int foreground, int background);
+void print(std::string_view text);
+void printLine(std::string_view text);
+void printNumber(double value, bool lineEnd);
+std::string numberText(double value);  // the number form: " 7 ", "-2 ", " .5 "
+
+// Pixel operations; colour -1 means the mode's highest colour.
+void drawLine(int x1, int y1, int x2, int y2, int colour = -1);
+void drawBox(int x1, int y1, int x2, int y2, int colour = -1);
+void fillBox(int x1, int y1, int x2, int y2, int colour = -1);
+void floodFill(int x, int y, int fill, int border);
+int pixel(int x, int y);  // 0 outside the screen
+void getBlock(int x1, int y1, int x2, int y2);
+void putBlockXor(int x, int y);
+void loadPicture(const std::string& fileName);
+// Writes the display memory as a picture file (header and the full 16384-byte image).
+void savePicture(const std::string& fileName);
+
+// Text80 cells, read and written in place by the menu runtime's screen routines. After writing,
+// call textChanged() so that the backend shows the new cells.
+TextCell* textCells();
+void textChanged();
+
+// --- Keyboard ------------------------------------------------------------------------------------
+// "" when no key waits; else one character, or "\0" and the scan code for keys without one.
+std::string pollKey();
+// Sleeps until a key is waiting or `seconds` of console time have passed, without polling.
+// The menu runtime waits this way so that an idle menu costs no CPU.
+void waitForKey(double seconds);
+LockKeys lockKeys();
+// Replaces the type-ahead buffer: the keys are read next by this program, or handed to the
+// command interpreter that runs after the program ends.
+void typeAhead(std::string_view keys);
+std::string pendingTypeAhead();
+
+// --- Speaker -------------------------------------------------------------------------------------
+void beep();
+void tone(double hz, double ticks);  // returns when the tone has ended
+
+// --- Generator -----------------------------------------------------------------------------------
+void randomize(double seed);
+double random();
+
+// --- Clock ---------------------------------------------------------------------------------------
+inline constexpr double ticksPerSecond = 1193182.0 / 65536.0;  // 18.2 ticks a second
+std::string dateText();  // "mm-dd-yyyy"
+std::string timeText();  // "hh:mm:ss"
+double clockSeconds();   // seconds since midnight, with fractions
+long clockTicks();       // running count of clock ticks
+// `n` pause steps of the counted pause shared by the quiz and the title.
+void pauseSteps(double n);
+
+// --- Programs ------------------------------------------------------------------------------------
+[[noreturn]] void replaceProgram(const std::string& name);
+// Runs the command interpreter (COMSPEC, else SHELL, else /bin/sh) with the command, or
+// interactively; the screen is handed over to it and taken back after. Returns its exit status.
+int runCommandInterpreter(const std::optional<std::string>& command);
+// Ends the program: last screen shown or saved, the terminal or window restored.
+[[noreturn]] void endProgram(int status = 0);
+// Stops the program with a message naming the fault, after restoring the terminal or window.
+[[noreturn]] void fail(const std::string& message);
+
+}  // namespace console

@@ -1,0 +1,83 @@
+// The one state of the console and the interface its backends implement.
+#pragma once
+
+#include "console/Console.h"
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace console {
+
+inline constexpr int videoBytes = 16384;  // the colour-graphics display memory
+using VideoMemory = std::array<std::uint8_t, videoBytes>;
+using TextScreen = std::array<TextCell, textRows * textColumns>;
+
+struct Block {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> pixels;  // colour per pixel, row by row
+};
+
+// Anything a backend is asked to do with sound. Times are on the console timeline.
+struct ToneRequest {
+    double hz;
+    double start;
+    double seconds;
+};
+
+struct ConsoleState;
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // Real-time backends keep the program at the pace of the timeline; headless runs freely.
+    virtual bool realTime() const = 0;
+    // Called when the screen may have changed; a backend shows it when it sees fit.
+    virtual void screenChanged(const ConsoleState&) {}
+    // Moves keys that arrived into the state's key queue. Waits up to `seconds` of wall time for
+    // input when `seconds` > 0; returns early when a key arrived.
+    virtual void collectKeys(ConsoleState& state, double seconds) = 0;
+    virtual void playTone(const ToneRequest&) {}
+    virtual LockKeys lockKeys() { return {}; }
+    // Around a command interpreter or a program that takes over the screen.
+    virtual void suspend() {}
+    virtual void resume(ConsoleState&) {}
+    // Last call before the process ends or replaces itself.
+    virtual void shutdown(const ConsoleState&) {}
+};
+
+struct ConsoleState {
+    std::string programName;
+    Mode mode = Mode::Text80;
+    VideoMemory video{};
+    TextScreen text{};
+    int cursorRow = 1, cursorColumn = 1;
+    bool cursorVisible = true;
+    int cursorStart = 6, cursorStop = 7;
+    std::uint8_t attribute = 0x07;
+    Block block;
+    std::deque<std::string> keys;  // the type-ahead buffer
+    std::uint64_t generator = 0;
+    double now = 0;  // the timeline, in seconds since the program started
+    double clockBase = 0;  // headless: seconds since the epoch at now = 0, local time
+    std::unique_ptr<Backend> backend;
+    bool started = false;
+    bool dirty = false;  // the screen changed since a backend last showed it
+};
+
+ConsoleState& state();
+
+// Ends the program with a message on standard error (none when empty) and the status, after
+// the trace, the last screen and the terminal or window are taken care of.
+[[noreturn]] void endWithMessage(const std::string& message, int status);
+
+// Sets one pixel of the display memory in a graphics mode; off-screen pixels are ignored.
+void putPixel(int x, int y, int colour);
+
+// Cost of an operation on the timeline: advances it and keeps real-time backends in pace.
+void spend(double seconds);
+
+}  // namespace console

@@ -1,0 +1,118 @@
+// The headless backend: keys from a script, time that runs as fast as the CPU allows, snapshots
+// on request. Tests drive every program through it.
+#include "console/Backends.h"
+#include "console/KeyScript.h"
+#include "console/Picture.h"
+#include "console/Trace.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+namespace console {
+namespace {
+
+class HeadlessBackend final : public Backend {
+public:
+    std::vector<ScriptEvent> events;
+    std::size_t next = 0;
+    double lastEventTime = 0;   // when the last key was read or snapshot taken
+    double pendingWait = 0;     // waits that stand before the next key or snapshot
+    double idleLimit = 600;
+    std::string snapDir;
+    LockKeys locks;
+
+    bool realTime() const override { return false; }
+
+    void skipWaits() {
+        while (next < events.size() && events[next].kind == ScriptEvent::Kind::Wait)
+            pendingWait += events[next++].seconds;
+    }
+
+    double nextEventTime() {
+        skipWaits();
+        if (next >= events.size()) return std::numeric_limits<double>::infinity();
+        return lastEventTime + pendingWait;
+    }
+
+    void consume(double now) {
+        ++next;
+        pendingWait = 0;
+        lastEventTime = now;
+    }
+
+    void collectKeys(ConsoleState& s, double) override {
+        while (s.keys.empty() && nextEventTime() <= s.now) {
+            ScriptEvent& e = events[next];
+            if (e.kind == ScriptEvent::Kind::Snap) {
+                if (writeSnapshot(s, snapDir, e.text).empty())
+                    std::fprintf(stderr, "cannot write the snapshot %s in %s\n", e.text.c_str(), snapDir.c_str());
+                consume(s.now);
+                continue;
+            }
+            s.keys.push_back(e.text);
+            consume(s.now);
+        }
+        if (s.keys.empty() && next >= events.size() && s.now - lastEventTime > idleLimit) {
+            endWithMessage("no more keys", 3);
+        }
+    }
+
+    LockKeys lockKeys() override { return locks; }
+
+    void shutdown(const ConsoleState& s) override {
+        if (!snapDir.empty() && writeSnapshot(s, snapDir, "final").empty())
+            std::fprintf(stderr, "cannot write the final snapshot in %s\n", snapDir.c_str());
+    }
+
+    std::string remainingScript() {
+        std::vector<ScriptEvent> rest;
+        if (pendingWait > 0) rest.push_back({ScriptEvent::Kind::Wait, "", pendingWait});
+        rest.insert(rest.end(), events.begin() + static_cast<long>(next), events.end());
+        return formatKeyScript(rest);
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> makeHeadlessBackend() {
+    auto b = std::make_unique<HeadlessBackend>();
+    b->lastEventTime = state().now;
+    if (const char* path = std::getenv("PC_KEYS"); path && *path) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "cannot read the key script %s\n", path);
+            std::exit(2);
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        auto parsed = parseKeyScript(text.str());
+        if (!parsed.error.empty()) {
+            std::fprintf(stderr, "key script %s: %s\n", path, parsed.error.c_str());
+            std::exit(2);
+        }
+        b->events = std::move(parsed.events);
+    }
+    if (const char* limit = std::getenv("PC_IDLE_LIMIT"); limit && *limit) b->idleLimit = std::atof(limit);
+    if (const char* dir = std::getenv("PC_SNAPDIR")) b->snapDir = dir;
+    if (const char* locks = std::getenv("PC_LOCKS")) {
+        std::string l = locks;
+        b->locks.numLock = l.find("num") != std::string::npos;
+        b->locks.capsLock = l.find("caps") != std::string::npos;
+    }
+    return b;
+}
+
+double headlessNextEventTime(Backend& backend) {
+    auto* h = dynamic_cast<HeadlessBackend*>(&backend);
+    return h ? h->nextEventTime() : std::numeric_limits<double>::infinity();
+}
+
+std::string headlessRemainingScript(Backend& backend) {
+    auto* h = dynamic_cast<HeadlessBackend*>(&backend);
+    return h ? h->remainingScript() : "";
+}
+
+}  // namespace console

@@ -1,0 +1,73 @@
+#include "console/KeyScript.h"
+
+#include "console/Keys.h"
+
+#include <charconv>
+
+namespace console {
+
+KeyScriptResult parseKeyScript(std::string_view s) {
+    KeyScriptResult result;
+    auto key = [&](std::string text) { result.events.push_back({ScriptEvent::Kind::Key, std::move(text)}); };
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        char c = s[i];
+        if (c == '\n' || c == '\r') continue;
+        if (c != '<') {
+            key(std::string(1, c));
+            continue;
+        }
+        if (i + 1 < s.size() && s[i + 1] == '<') {
+            key("<");
+            ++i;
+            continue;
+        }
+        auto close = s.find('>', i);
+        if (close == std::string_view::npos) {
+            result.error = "unclosed '<' at character " + std::to_string(i + 1);
+            return result;
+        }
+        std::string_view name = s.substr(i + 1, close - i - 1);
+        i = close;
+        if (name.starts_with("wait:")) {
+            auto number = name.substr(5);
+            double seconds = 0;
+            auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), seconds);
+            if (ec != std::errc() || end != number.data() + number.size() || seconds < 0) {
+                result.error = "bad wait <" + std::string(name) + ">";
+                return result;
+            }
+            result.events.push_back({ScriptEvent::Kind::Wait, "", seconds});
+        } else if (name.starts_with("snap:") && name.size() > 5) {
+            result.events.push_back({ScriptEvent::Kind::Snap, std::string(name.substr(5))});
+        } else if (auto text = keys::keyTextForName(name)) {
+            key(*text);
+        } else {
+            result.error = "unknown key name <" + std::string(name) + ">";
+            return result;
+        }
+    }
+    return result;
+}
+
+std::string formatKeyScript(const std::vector<ScriptEvent>& events) {
+    std::string out;
+    for (const auto& e : events) {
+        switch (e.kind) {
+        case ScriptEvent::Kind::Wait: {
+            char buffer[64];
+            auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, e.seconds);
+            out += "<wait:" + std::string(buffer, end) + ">";
+            break;
+        }
+        case ScriptEvent::Kind::Snap: out += "<snap:" + e.text + ">"; break;
+        case ScriptEvent::Kind::Key:
+            if (e.text == "<") out += "<<";
+            else if (e.text.size() == 1 && static_cast<unsigned char>(e.text[0]) >= 32) out += e.text;
+            else out += "<" + keys::nameForKeyText(e.text) + ">";
+            break;
+        }
+    }
+    return out;
+}
+
+}  // namespace console

@@ -1,0 +1,28 @@
+// The headless key script: the keys a test types ahead, with waits and snapshot marks.
+//
+// Every character stands for itself, line ends are skipped, and "<" starts a name: "<<" is "<",
+// "<Enter>", "<F5>", "<Alt+M>", "<Ctrl+C>" and the others give the PC's key texts,
+// "<wait:S>" lets S seconds pass before the next key, "<snap:NAME>" saves the screen.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace console {
+
+struct ScriptEvent {
+    enum class Kind { Key, Wait, Snap } kind;
+    std::string text;      // the key text, or the snapshot's name
+    double seconds = 0;    // for Wait
+};
+
+struct KeyScriptResult {
+    std::vector<ScriptEvent> events;
+    std::string error;  // empty when the script was read whole
+};
+
+KeyScriptResult parseKeyScript(std::string_view script);
+// Writes events back in the script's own notation (used to hand the rest to the next program).
+std::string formatKeyScript(const std::vector<ScriptEvent>& events);
+
+}  // namespace console

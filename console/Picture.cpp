@@ -1,0 +1,91 @@
+#include "console/Picture.h"
+
+#include "console/Cp437.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <fstream>
+
+namespace console {
+
+Rgb textColour(int index) {
+    index &= 15;
+    if (index == 6) return {0xAA, 0x55, 0x00};
+    std::uint8_t base = (index & 8) ? 0x55 : 0x00;
+    std::uint8_t on = static_cast<std::uint8_t>(base + 0xAA);
+    return {(index & 4) ? on : base, (index & 2) ? on : base, (index & 1) ? on : base};
+}
+
+Rgb graphicsColour(Mode mode, int c) {
+    if (mode == Mode::Graphics640) return c ? Rgb{0xFF, 0xFF, 0xFF} : Rgb{0, 0, 0};
+    static constexpr Rgb palette[4] = {{0, 0, 0}, {0x55, 0xFF, 0xFF}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0xFF}};
+    return palette[c & 3];
+}
+
+int screenWidth(Mode mode) { return mode == Mode::Graphics320 ? 320 : 640; }
+int screenHeight(Mode) { return 200; }
+
+int videoPixel(const VideoMemory& video, Mode mode, int x, int y) {
+    int row = 8192 * (y & 1) + 80 * (y >> 1);
+    if (mode == Mode::Graphics320) return (video[row + (x >> 2)] >> (6 - 2 * (x & 3))) & 3;
+    return (video[row + (x >> 3)] >> (7 - (x & 7))) & 1;
+}
+
+std::vector<std::uint8_t> graphicsRgb(const ConsoleState& s) {
+    int w = screenWidth(s.mode), h = screenHeight(s.mode);
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(w) * h * 3);
+    std::size_t i = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            Rgb c = graphicsColour(s.mode, videoPixel(s.video, s.mode, x, y));
+            rgb[i++] = c.r;
+            rgb[i++] = c.g;
+            rgb[i++] = c.b;
+        }
+    return rgb;
+}
+
+std::string textScreenUtf8(const ConsoleState& s) {
+    std::string out;
+    for (int r = 0; r < textRows; ++r) {
+        for (int c = 0; c < textColumns; ++c) appendUtf8(out, cp437ToUnicode(s.text[r * textColumns + c].character));
+        out += '\n';
+    }
+    return out;
+}
+
+bool writePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(f);
+        return false;
+    }
+    png_init_io(png, f);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y)
+        png_write_row(png, const_cast<png_bytep>(rgb.data() + static_cast<std::size_t>(y) * width * 3));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(f) == 0;
+}
+
+std::string writeSnapshot(const ConsoleState& s, const std::string& folder, const std::string& name) {
+    std::string base = folder.empty() ? name : folder + "/" + name;
+    if (s.mode == Mode::Text80) {
+        std::string path = base + ".txt";
+        std::ofstream out(path, std::ios::binary);
+        out << textScreenUtf8(s);
+        return out ? path : "";
+    }
+    std::string path = base + ".png";
+    return writePng(path, screenWidth(s.mode), screenHeight(s.mode), graphicsRgb(s)) ? path : "";
+}
+
+}  // namespace console

@@ -1,0 +1,87 @@
+#include "console/Speaker.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace console {
+namespace {
+
+// The polynomial correction that smooths one edge of a naive square wave.
+double polyBlep(double t, double dt) {
+    if (dt <= 0) return 0;
+    if (t < dt) {
+        t /= dt;
+        return t + t - t * t - 1.0;
+    }
+    if (t > 1.0 - dt) {
+        t = (t - 1.0) / dt;
+        return t * t + t + t + 1.0;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void SpeakerSynth::render(double hz, std::size_t count, std::vector<std::int16_t>& out) {
+    const double rate = sampleRate;
+    const double highPassR = 1.0 / (1.0 + 2 * M_PI * 120.0 / rate);
+    const double lowPassA = 1.0 - std::exp(-2 * M_PI * 5000.0 / rate);
+    const double dt = hz > 0 ? std::min(hz / rate, 0.5) : 0;
+    out.reserve(out.size() + count);
+    for (std::size_t i = 0; i < count; ++i) {
+        double v = 0;
+        if (hz > 0) {
+            v = phase < 0.5 ? 1.0 : -1.0;
+            v += polyBlep(phase, dt);
+            v -= polyBlep(std::fmod(phase + 0.5, 1.0), dt);
+            phase += dt;
+            if (phase >= 1.0) phase -= 1.0;
+        }
+        double hp = highPassR * (highPassOut + v - highPassIn);
+        highPassIn = v;
+        highPassOut = hp;
+        lowPass1 += lowPassA * (hp - lowPass1);
+        lowPass2 += lowPassA * (lowPass1 - lowPass2);
+        double s = std::clamp(lowPass2 * level, -1.0, 1.0);
+        out.push_back(static_cast<std::int16_t>(std::lround(s * 32767)));
+    }
+}
+
+void SpeakerTrack::silenceUntil(double time) {
+    if (time <= sampleTime) return;
+    auto target = static_cast<std::size_t>(std::llround(time * synth.sampleRate));
+    if (target > samples.size()) synth.render(0, target - samples.size(), samples);
+    sampleTime = time;
+}
+
+void SpeakerTrack::play(double hz, double start, double seconds) {
+    silenceUntil(start);
+    auto end = static_cast<std::size_t>(std::llround((std::max(start, sampleTime) + seconds) * synth.sampleRate));
+    if (end > samples.size()) synth.render(hz, end - samples.size(), samples);
+    sampleTime = std::max(start, sampleTime) + seconds;
+}
+
+bool writeWav(const std::string& path, const std::vector<std::int16_t>& samples, int sampleRate) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    auto u32 = [&](std::uint32_t v) { std::fwrite(&v, 4, 1, f); };
+    auto u16 = [&](std::uint16_t v) { std::fwrite(&v, 2, 1, f); };
+    std::uint32_t dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+    std::fwrite("RIFF", 1, 4, f);
+    u32(36 + dataBytes);
+    std::fwrite("WAVEfmt ", 1, 8, f);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(static_cast<std::uint32_t>(sampleRate));
+    u32(static_cast<std::uint32_t>(sampleRate * 2));
+    u16(2);
+    u16(16);
+    std::fwrite("data", 1, 4, f);
+    u32(dataBytes);
+    std::fwrite(samples.data(), 2, samples.size(), f);
+    return std::fclose(f) == 0;
+}
+
+}  // namespace console

@@ -1,0 +1,110 @@
+#include "tests/support/HeadlessRun.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace testsupport {
+namespace {
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string shellQuote(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) {
+        if (c == '\'') out += "'\\''";
+        else out += c;
+    }
+    return out + "'";
+}
+
+}  // namespace
+
+fs::path programPath(const std::string& program) {
+    const char* dir = std::getenv("PROGRAM_DIR");
+    if (!dir) throw std::runtime_error("PROGRAM_DIR is not set");
+    return fs::path(dir) / program;
+}
+
+fs::path dataPath(const std::string& file) {
+    const char* dir = std::getenv("DATA_DIR");
+    if (!dir) throw std::runtime_error("DATA_DIR is not set");
+    return fs::path(dir) / file;
+}
+
+fs::path scratchFolder() {
+    std::string pattern = (fs::temp_directory_path() / "pc-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch folder");
+    return pattern;
+}
+
+std::vector<std::string> RunResult::events(const std::string& op) const {
+    std::vector<std::string> out;
+    std::string needle = "\"op\":\"" + op + "\"";
+    for (const auto& line : trace)
+        if (line.find(needle) != std::string::npos) out.push_back(line);
+    return out;
+}
+
+std::string RunResult::snapshotText(const std::string& name) const { return readFile(snapDir / (name + ".txt")); }
+
+std::string traceField(const std::string& line, const std::string& name) {
+    std::string key = "\"" + name + "\":";
+    auto at = line.find(key);
+    if (at == std::string::npos) return "";
+    at += key.size();
+    if (line[at] == '"') {
+        std::string out;
+        for (std::size_t i = at + 1; i < line.size() && line[i] != '"'; ++i) {
+            if (line[i] == '\\' && i + 1 < line.size()) {
+                ++i;
+                if (line[i] == 'u') {
+                    out += static_cast<char>(std::stoi(line.substr(i + 1, 4), nullptr, 16));
+                    i += 4;
+                    continue;
+                }
+            }
+            out += line[i];
+        }
+        return out;
+    }
+    auto end = line.find_first_of(",}", at);
+    return line.substr(at, end - at);
+}
+
+RunResult runHeadless(const std::string& program, const RunOptions& options) {
+    RunResult r;
+    r.folder = options.folder.empty() ? scratchFolder() : options.folder;
+    r.snapDir = r.folder / "snaps";
+    fs::create_directories(r.snapDir);
+    for (const auto& f : options.files) fs::copy_file(f, r.folder / f.filename(), fs::copy_options::overwrite_existing);
+    fs::path keys = r.folder / "keys.txt", trace = r.folder / "trace.jsonl", err = r.folder / "stderr.txt";
+    std::ofstream(keys, std::ios::binary) << options.keys;
+
+    std::string command = "cd " + shellQuote(r.folder.string()) + " && env PC_CONSOLE=headless PC_KEYS=" +
+                          shellQuote(keys.string()) + " PC_TRACE=" + shellQuote(trace.string()) +
+                          " PC_SNAPDIR=" + shellQuote(r.snapDir.string());
+    for (const auto& [k, v] : options.env) command += " " + k + "=" + shellQuote(v);
+    command += " " + shellQuote(programPath(program).string());
+    for (const auto& a : options.arguments) command += " " + shellQuote(a);
+    command += " </dev/null >/dev/null 2>" + shellQuote(err.string());
+    int status = std::system(command.c_str());
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.errorOutput = readFile(err);
+    std::istringstream lines(readFile(trace));
+    for (std::string line; std::getline(lines, line);) r.trace.push_back(line);
+    return r;
+}
+
+}  // namespace testsupport

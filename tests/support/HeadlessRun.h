@@ -1,0 +1,41 @@
+// Runs a program on the headless console with a key script, in a scratch folder, and collects
+// what it left: exit status, standard error, the trace lines and the snapshots.
+#pragma once
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+struct RunResult {
+    int status = -1;
+    std::string errorOutput;
+    std::vector<std::string> trace;  // one JSON object a line
+    std::filesystem::path folder;    // the folder the program ran in
+    std::filesystem::path snapDir;   // folder/snaps
+
+    // The lines of the trace whose "op" is the given one.
+    std::vector<std::string> events(const std::string& op) const;
+    std::string snapshotText(const std::string& name) const;  // Text80 snapshot NAME.txt
+};
+
+struct RunOptions {
+    std::string keys;                         // the key script
+    std::map<std::string, std::string> env;   // extra settings, e.g. PC_CLOCK
+    std::vector<std::filesystem::path> files; // copied into the folder before the run
+    std::filesystem::path folder;             // default: a new scratch folder
+    std::vector<std::string> arguments;
+};
+
+// `program` is a name in the build's program folder (PROGRAM_DIR), e.g. "quiz".
+RunResult runHeadless(const std::string& program, const RunOptions& options);
+
+std::filesystem::path programPath(const std::string& program);
+std::filesystem::path dataPath(const std::string& file);  // a shipped data file
+std::filesystem::path scratchFolder();                     // a new empty folder
+
+// A field of a trace line, as written ("12" or "\"text\"" becomes 12 or text).
+std::string traceField(const std::string& line, const std::string& name);
+
+}  // namespace testsupport
