@@ -31,17 +31,16 @@ std::string shellQuote(const std::string& s) {
 
 }  // namespace
 
-fs::path programPath(const std::string& program) {
-    const char* dir = std::getenv("PROGRAM_DIR");
-    if (!dir) throw std::runtime_error("PROGRAM_DIR is not set");
-    return fs::path(dir) / program;
+namespace {
+fs::path setting(const char* name, const char* fallback) {
+    const char* value = std::getenv(name);
+    return value && *value ? value : fallback;
 }
+}  // namespace
 
-fs::path dataPath(const std::string& file) {
-    const char* dir = std::getenv("DATA_DIR");
-    if (!dir) throw std::runtime_error("DATA_DIR is not set");
-    return fs::path(dir) / file;
-}
+fs::path programPath(const std::string& program) { return setting("PROGRAM_DIR", DEFAULT_PROGRAM_DIR) / program; }
+fs::path dataPath(const std::string& file) { return setting("DATA_DIR", DEFAULT_DATA_DIR) / file; }
+fs::path sharedFixture(const std::string& file) { return setting("SHARED_FIXTURES", DEFAULT_SHARED_FIXTURES) / file; }
 
 fs::path scratchFolder() {
     std::string pattern = (fs::temp_directory_path() / "pc-test-XXXXXX").string();

@@ -33,6 +33,8 @@ RunResult runHeadless(const std::string& program, const RunOptions& options);
 
 std::filesystem::path programPath(const std::string& program);
 std::filesystem::path dataPath(const std::string& file);  // a shipped data file
+// A file from the outside fixtures beside the project (may be missing: skip then).
+std::filesystem::path sharedFixture(const std::string& file);
 std::filesystem::path scratchFolder();                     // a new empty folder
 
 // A field of a trace line, as written ("12" or "\"text\"" becomes 12 or text).
