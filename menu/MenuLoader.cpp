@@ -1,0 +1,120 @@
+#include "menu/MenuLoader.h"
+
+#include "console/Console.h"
+#include "menu/Passwords.h"
+#include "menu/Platform.h"
+#include "menu/ScreenRoutines.h"
+#include "menu/SystemHelpers.h"
+
+#include <algorithm>
+
+namespace menu {
+namespace {
+
+// A column that centres `length` characters on the 80-column screen.
+int centredColumn(std::size_t length) {
+    return std::max(1, 41 - static_cast<int>(std::min<std::size_t>(length, 80)) / 2);
+}
+
+}  // namespace
+
+bool isMainMenu(const RuntimeState& state) { return state.currentMenu == mainMenuName; }
+
+void defaultColours(RuntimeState& state) {
+    state.colours = defaultPalette(isMonochrome());
+    state.shadowAttr = 8;
+}
+
+std::string readMenuFile(std::string_view baseName, MenuFileContent& content) {
+    content = MenuFileContent{};
+    if (!platform::isPlainFileName(baseName)) {
+        return "The menu name \"" + std::string(baseName) + "\" is not a plain file name";
+    }
+    const std::string fileName = menuFileName(baseName);
+    if (!fileExists(fileName)) {
+        return fileName + " is not in the home directory";
+    }
+    const std::optional<std::string> bytes = platform::readWholeFile(fileName);
+    if (!bytes) {
+        return fileName + " cannot be read";
+    }
+    const std::string problem = parseMenuFile(*bytes, content);
+    return problem.empty() ? "" : fileName + " " + problem;
+}
+
+void applyMenu(RuntimeState& state, const MenuFileContent& content) {
+    state.menu = content.menu;
+    bool wantDefault = false;
+    for (int c = 0; c < colourCount; ++c) {
+        const long number = content.colourNumbers[c];
+        wantDefault = wantDefault || number == 0;
+        colourAt(state.colours, c) = fixColour(number);
+    }
+    const MenuOptions options = applyOptionsLine(
+        state.menu.optionsLine, MenuOptions{state.fillChar, state.saverDelay, state.shadowAttr});
+    state.fillChar = options.fillChar;
+    state.saverDelay = options.saverDelay;
+    state.shadowAttr = options.shadowAttr;
+    readMasterPassword(state);
+    if (wantDefault) {
+        defaultColours(state);
+    }
+}
+
+bool readMasterPassword(RuntimeState& state) {
+    const std::optional<std::string> bytes = platform::readWholeFile(menuFileName(mainMenuName));
+    if (!bytes || bytes->size() < passwordLength) {
+        return false;
+    }
+    state.masterPassword = verifierFrom(std::string_view(*bytes).substr(bytes->size() - passwordLength));
+    return true;
+}
+
+LoadStatus loadMenu(RuntimeState& state) {
+    state.menu = LoadedMenu{};
+    MenuFileContent content;
+    const std::string problem = readMenuFile(state.currentMenu, content);
+    if (!problem.empty()) {
+        if (isMainMenu(state)) {
+            buildAllStop(state, problem);
+        }
+        showMenuFault(state, problem);
+        return LoadStatus::unusable;
+    }
+    applyMenu(state, content);
+    return LoadStatus::loaded;
+}
+
+void buildAllStop(RuntimeState& state, std::string_view reason) {
+    playTune(state.alertTune);
+    const int colour = state.colours.messageColour;
+    console::setCursor(11, 10);
+    fastPrint("Please build all with Wayfinder before using runtime version", colour);
+    console::setCursor(12, 25);
+    fastPrint("press any key to return to DOS", colour);
+    if (!reason.empty()) {
+        console::setCursor(14, centredColumn(reason.size()));
+        fastPrint(reason.substr(0, 80), colour);
+    }
+    waitForAnyKey();
+    console::clearScreen();
+    console::endProgram(0);
+}
+
+void showMenuFault(RuntimeState& state, std::string_view message) {
+    constexpr std::string_view hint = "Press any key to return to the previous menu";
+    const std::string_view shown = message.substr(0, 74);
+    const std::size_t width = std::max(shown.size(), hint.size()) + 4;
+    const int c1 = centredColumn(width);
+    const int c2 = c1 + static_cast<int>(width) - 1;
+    shadeRect(12, c1 + 1, 15, c2 + 1, state.shadowAttr);
+    fillRect(11, c1, 14, c2, state.colours.alertColour, ' ');
+    console::setCursor(12, centredColumn(shown.size()));
+    fastPrint(shown, keepAttribute);
+    console::setCursor(13, centredColumn(hint.size()));
+    fastPrint(hint, keepAttribute);
+    playTune(state.alertTune);
+    waitForAnyKey();
+}
+
+}  // namespace menu

@@ -1,0 +1,46 @@
+// Loading a menu file into the runtime state: items, colours, options and password slots.
+#pragma once
+
+#include "menu/MenuFile.h"
+#include "menu/RuntimeState.h"
+
+#include <string>
+#include <string_view>
+
+namespace menu {
+
+enum class LoadStatus {
+    loaded,
+    // The submenu file is missing or cannot be used; the user has seen a message naming it.
+    // The caller goes back (goBack) and shows the menu it comes to.
+    unusable,
+};
+
+// Loads `currentMenu` + ".WFM". A main menu that is missing or cannot be used ends the program
+// through buildAllStop.
+LoadStatus loadMenu(RuntimeState& state);
+
+// Reads and checks a menu file without touching the state. "" on success, else a message that
+// names the file ("GAMES.WFM ends inside item 3").
+std::string readMenuFile(std::string_view baseName, MenuFileContent& content);
+
+// Puts a read menu into the state: colours through fixColour (a colour 0 asks for the whole
+// default palette), the options line over the present options.
+void applyMenu(RuntimeState& state, const MenuFileContent& content);
+
+// Re-reads the master password slot, the last 8 bytes of "MENU.WFM". False (the slot unchanged)
+// when the file cannot be read.
+bool readMasterPassword(RuntimeState& state);
+
+bool isMainMenu(const RuntimeState& state);
+
+// The default palette for the display, and shadowAttr 8.
+void defaultColours(RuntimeState& state);
+
+// The stop shown when the main menu is missing or unusable; `reason` is shown under it.
+[[noreturn]] void buildAllStop(RuntimeState& state, std::string_view reason = "");
+
+// A box naming a menu file that cannot be used; waits for a key.
+void showMenuFault(RuntimeState& state, std::string_view message);
+
+}  // namespace menu

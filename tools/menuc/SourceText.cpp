@@ -1,0 +1,191 @@
+#include "SourceText.h"
+
+#include "console/Cp437.h"
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+
+namespace menuc {
+namespace {
+
+struct Marker {
+    std::string_view name;
+    std::uint8_t code;
+};
+constexpr std::array<Marker, 5> markers = {{
+    {"box", 181},
+    {"/box", 198},
+    {"input", 251},
+    {"alert", 235},
+    {"noreturn", 234},
+}};
+
+// Decodes one UTF-8 character at `pos`; 0 length on an invalid sequence.
+std::size_t decodeUtf8(std::string_view text, std::size_t pos, char32_t& c) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char first = byte(pos);
+    std::size_t length = 0;
+    if (first < 0x80) {
+        c = first;
+        return 1;
+    } else if ((first & 0xE0) == 0xC0) {
+        length = 2;
+        c = first & 0x1F;
+    } else if ((first & 0xF0) == 0xE0) {
+        length = 3;
+        c = first & 0x0F;
+    } else if ((first & 0xF8) == 0xF0) {
+        length = 4;
+        c = first & 0x07;
+    } else {
+        return 0;
+    }
+    if (pos + length > text.size()) {
+        return 0;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(pos + i) & 0xC0) != 0x80) {
+            return 0;
+        }
+        c = (c << 6) | (byte(pos + i) & 0x3F);
+    }
+    const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < smallest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+        return 0;
+    }
+    return length;
+}
+
+bool isBreakingCode(int code) { return code == 0 || code == '\n' || code == '\r'; }
+
+std::string hexOf(char32_t c) {
+    char text[16];
+    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
+    return text;
+}
+
+bool isCodeName(std::string_view name) {
+    return !name.empty() && name.size() <= 3 &&
+           name.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// Whether `name` (the text between braces) is an escape; anything else stays as written, so
+// that shell text like ${HOME} needs no care.
+bool isEscapeName(std::string_view name) {
+    if (isCodeName(name)) {
+        return true;
+    }
+    for (const Marker& marker : markers) {
+        if (name == marker.name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool escape(std::string_view name, std::string& out, std::string& error) {
+    for (const Marker& marker : markers) {
+        if (name == marker.name) {
+            out.push_back(static_cast<char>(marker.code));
+            return true;
+        }
+    }
+    const int code = std::stoi(std::string(name));
+    if (code >= 1 && code <= 255 && !isBreakingCode(code)) {
+        out.push_back(static_cast<char>(code));
+        return true;
+    }
+    error = "the character code {" + std::string(name) + "} must be 1 to 255 and not 10 or 13";
+    return false;
+}
+
+// The escape name that starts at `pos` (a "{"), if any.
+std::optional<std::string_view> escapeAt(std::string_view text, std::size_t pos) {
+    const std::size_t close = text.find('}', pos + 1);
+    if (close == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::string_view name = text.substr(pos + 1, close - pos - 1);
+    if (!isEscapeName(name)) {
+        return std::nullopt;
+    }
+    return name;
+}
+
+}  // namespace
+
+bool sourceToCp437(std::string_view utf8, std::string& out, std::string& error) {
+    out.clear();
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        char32_t c = 0;
+        const std::size_t length = decodeUtf8(utf8, pos, c);
+        if (length == 0) {
+            error = "the text is not valid UTF-8";
+            return false;
+        }
+        if (c == '{') {
+            if (pos + 1 < utf8.size() && utf8[pos + 1] == '{') {
+                out.push_back('{');
+                pos += 2;
+                continue;
+            }
+            if (const std::optional<std::string_view> name = escapeAt(utf8, pos)) {
+                if (!escape(*name, out, error)) {
+                    return false;
+                }
+                pos += name->size() + 2;
+                continue;
+            }
+        }
+        if (c == '\t') {
+            error = "a tab in the text (use spaces)";
+            return false;
+        }
+        if (c < 0x20) {
+            error = "the control character {" + std::to_string(static_cast<int>(c)) + "} in the text";
+            return false;
+        }
+        const std::optional<std::uint8_t> code = console::unicodeToCp437(c);
+        if (!code || isBreakingCode(*code)) {
+            std::string shown;
+            console::appendUtf8(shown, c);
+            error = "the character \"" + shown + "\" (" + hexOf(c) + ") is not in code page 437";
+            return false;
+        }
+        out.push_back(static_cast<char>(*code));
+        pos += length;
+    }
+    return true;
+}
+
+std::string cp437ToSource(std::string_view bytes, bool withMarkers) {
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto code = static_cast<std::uint8_t>(bytes[i]);
+        bool named = false;
+        if (withMarkers) {
+            for (const Marker& marker : markers) {
+                if (marker.code == code) {
+                    out += "{" + std::string(marker.name) + "}";
+                    named = true;
+                }
+            }
+        }
+        if (named) {
+            continue;
+        }
+        if (code == '{' && (escapeAt(bytes, i) || (i + 1 < bytes.size() && bytes[i + 1] == '{'))) {
+            out += "{{";
+        } else if (code < 0x20 || code == 0x7F || code == 0xFF ||
+                   (code == ' ' && (i == 0 || i + 1 == bytes.size()))) {
+            out += "{" + std::to_string(code) + "}";
+        } else {
+            console::appendUtf8(out, console::cp437ToUnicode(code));
+        }
+    }
+    return out;
+}
+
+}  // namespace menuc
