@@ -77,6 +77,10 @@ ConsoleState& state();
 // Sets one pixel of the display memory in a graphics mode; off-screen pixels are ignored.
 void putPixel(int x, int y, int colour);
 
+// The display-memory image of a picture file's bytes (at most one screen), or why there is none.
+std::string readPictureImage(const std::vector<std::uint8_t>& bytes, const std::string& fileName,
+                             std::vector<std::uint8_t>& image);
+
 // Cost of an operation on the timeline: advances it and keeps real-time backends in pace.
 void spend(double seconds);
 

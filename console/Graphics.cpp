@@ -163,27 +163,34 @@ void putBlockXor(int x, int y) {
     spend(timing::blockBase + blockBytes(b.width, b.height) * timing::blockByte);
 }
 
+std::string readPictureImage(const std::vector<std::uint8_t>& bytes, const std::string& fileName,
+                             std::vector<std::uint8_t>& image) {
+    if (bytes.size() < 7) return "the picture " + fileName + " is too short for its 7-byte header";
+    std::size_t length = bytes[5] | (bytes[6] << 8);
+    if (bytes.size() < 7 + length)
+        return "the picture " + fileName + " is truncated: it states " + std::to_string(length) +
+               " bytes of image but holds " + std::to_string(bytes.size() - 7);
+    // Only the screen's part of a longer image is used.
+    image.assign(bytes.begin() + 7, bytes.begin() + 7 + static_cast<long>(std::min<std::size_t>(length, videoBytes)));
+    return "";
+}
+
 void loadPicture(const std::string& fileName) {
     ConsoleState& s = state();
     trace::event("picture", {{"file", fileName}});
     std::ifstream in(fileName, std::ios::binary);
     if (!in) fail("cannot read the picture " + fileName + ": " + std::strerror(errno));
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.size() < 7) fail("the picture " + fileName + " is too short for its 7-byte header");
-    std::size_t length = bytes[5] | (bytes[6] << 8);
-    if (bytes.size() < 7 + length)
-        fail("the picture " + fileName + " is truncated: it states " + std::to_string(length) + " bytes of image but holds " +
-             std::to_string(bytes.size() - 7));
-    // Only the screen's part of a longer image is used.
-    std::size_t n = std::min<std::size_t>(length, videoBytes);
+    std::vector<std::uint8_t> image;
+    if (auto error = readPictureImage(bytes, fileName, image); !error.empty()) fail(error);
     if (s.mode == Mode::Text80) {
-        n = std::min<std::size_t>(n, s.text.size() * 2);
+        std::size_t n = std::min(image.size(), s.text.size() * 2);
         for (std::size_t i = 0; i < n; ++i) {
             TextCell& cell = s.text[i / 2];
-            (i % 2 ? cell.attribute : cell.character) = bytes[7 + i];
+            (i % 2 ? cell.attribute : cell.character) = image[i];
         }
     } else {
-        std::copy_n(bytes.begin() + 7, n, s.video.begin());
+        std::copy(image.begin(), image.end(), s.video.begin());
     }
     s.dirty = true;
     spend(timing::picture);
