@@ -1,0 +1,17 @@
+// The ranking of the players that every turn board shows.
+#pragma once
+#include "quiz/GameState.h"
+
+#include <vector>
+
+struct RankedPlayer {
+    int player = 0;  // 1 to 4
+    int score = 0;
+    int place = 0;   // shown before the name; tied players share it, the next score gets the next one
+};
+
+// Best score first; among equal scores the higher-numbered player first.
+std::vector<RankedPlayer> rankPlayers(const GameState& game);
+
+// The topic's name as the board shows it, with its leading space: " Capitals." for "1".
+std::string topicName(const std::string& topic);

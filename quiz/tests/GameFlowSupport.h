@@ -1,0 +1,49 @@
+// Shared by the game-flow tests: fixture data files, the text screens a trace shows, and
+// in-process runs of single screens with their trace.
+#pragma once
+#include "tests/support/HeadlessRun.h"
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace gameflow {
+
+// names.pic, quiz.pic, POINTER and a small CITY: everything a game reads, in a folder made once.
+const std::vector<std::filesystem::path>& fixtureFiles();
+// Writes the same files into `folder` (for in-process runs that open the database).
+void writeFixtureFiles(const std::filesystem::path& folder);
+
+// The text of one screen as the trace's print events left it, with the keys read meanwhile.
+struct Screen {
+    std::array<std::string, 26> rows;  // rows 1 to 25, 80 characters each; [0] unused
+    std::vector<std::string> keys;
+    int beeps = 0;
+
+    std::string row(int r) const;                  // without trailing blanks
+    std::string at(int r, int column, int n) const;  // n characters from the column
+    bool shows(const std::string& text) const;     // on any row
+};
+
+// A new screen starts at every clear and every mode change.
+std::vector<Screen> screensOf(const std::vector<std::string>& trace);
+// The screens on which the text appears.
+std::vector<Screen> screensShowing(const std::vector<Screen>& screens, const std::string& text);
+
+// The print events of a trace, as row, column and text.
+struct Print {
+    int row = 0, column = 0;
+    std::string text;
+};
+std::vector<Print> printsOf(const std::vector<std::string>& trace);
+
+// Runs `action` on the in-process headless console with the keys typed ahead, and returns the
+// trace lines it wrote.
+std::vector<std::string> traceOf(const std::string& keys, const std::function<void()>& action);
+
+// Runs quiz headless with the fixture files and the key script.
+testsupport::RunResult playQuiz(const std::string& keys);
+
+}  // namespace gameflow
