@@ -61,9 +61,15 @@ std::string formatKeyScript(const std::vector<ScriptEvent>& events) {
         }
         case ScriptEvent::Kind::Snap: out += "<snap:" + e.text + ">"; break;
         case ScriptEvent::Kind::Key:
-            if (e.text == "<") out += "<<";
-            else if (e.text.size() == 1 && static_cast<unsigned char>(e.text[0]) >= 32) out += e.text;
-            else out += "<" + keys::nameForKeyText(e.text) + ">";
+            if (e.text == "<") {
+                out += "<<";
+            } else if (e.text.size() == 1 && static_cast<unsigned char>(e.text[0]) >= 32) {
+                out += e.text;
+            } else if (auto name = keys::nameForKeyText(e.text); keys::keyTextForName(name) == e.text) {
+                out += "<" + name + ">";
+            } else {
+                out += e.text;  // a control character without a name stands for itself
+            }
             break;
         }
     }

@@ -2,7 +2,8 @@
 //
 // Every character stands for itself, line ends are skipped, and "<" starts a name: "<<" is "<",
 // "<Enter>", "<F5>", "<Alt+M>", "<Ctrl+C>" and the others give the PC's key texts,
-// "<wait:S>" lets S seconds pass before the next key, "<snap:NAME>" saves the screen.
+// "<ScanN>" is any key without a character by its scan code, "<wait:S>" lets S seconds pass
+// before the next key, "<snap:NAME>" saves the screen.
 #pragma once
 #include <string>
 #include <string_view>

@@ -17,7 +17,7 @@ constexpr std::array<std::pair<std::string_view, char>, 5> namedCharacters{{
 }};
 
 std::optional<int> functionNumber(std::string_view s) {
-    if (s.size() < 2 || s[0] != 'F') return std::nullopt;
+    if (s.size() < 2 || s.size() > 3 || s[0] != 'F') return std::nullopt;
     int n = 0;
     for (char c : s.substr(1)) {
         if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
@@ -51,6 +51,15 @@ std::optional<std::string> keyTextForName(std::string_view name) {
         if (auto f = functionNumber(rest)) return extended(scanAltF1 + *f - 1);
         if (rest.size() == 1 && std::isalpha(static_cast<unsigned char>(rest[0])))
             return extended(altLetterScanCode(rest[0]));
+    }
+    if (name.starts_with("Scan") && name.size() > 4 && name.size() <= 7) {
+        int code = 0;
+        for (char c : name.substr(4)) {
+            if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
+            code = code * 10 + (c - '0');
+        }
+        if (code >= 1 && code <= 255) return extended(code);
+        return std::nullopt;
     }
     if (name.starts_with("Ctrl+") && name.size() == 6 && std::isalpha(static_cast<unsigned char>(name[5])))
         return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(name[5])) - 'A' + 1));

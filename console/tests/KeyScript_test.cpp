@@ -52,3 +52,18 @@ TEST(KeyScript, FormattingReadsBackTheSameEvents) {
 }
 
 }  // namespace
+
+namespace {
+// Inputs the fuzzer found: a control character without a name, and an endless function number.
+TEST(KeyScript, OddInputsFromFuzzingReadBackOrAreRefused) {
+    std::string withNul = std::string("a") + '\0' + "b" + '\x1c';
+    auto parsed = console::parseKeyScript(withNul);
+    ASSERT_EQ(parsed.error, "");
+    auto again = console::parseKeyScript(console::formatKeyScript(parsed.events));
+    EXPECT_EQ(keysOf(again), keysOf(parsed));
+    EXPECT_NE(console::parseKeyScript("<F" + std::string(120, '7') + ">").error, "");
+    auto scan = console::parseKeyScript("<Scan120>");
+    ASSERT_EQ(scan.events.size(), 1u);
+    EXPECT_EQ(scan.events[0].text, std::string(1, '\0') + 'x');
+}
+}  // namespace

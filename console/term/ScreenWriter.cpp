@@ -1,0 +1,142 @@
+#include "console/term/ScreenWriter.h"
+
+#include "console/Cp437.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace console::term {
+namespace {
+
+// Unchanged cells up to this many are rewritten rather than jumped over: a jump costs more.
+constexpr int gapRewrite = 3;
+
+void moveTo(ScreenWriter& w, std::string& out, int row, int column) {
+    if (w.atRow == row && w.atColumn == column) return;
+    if (w.atRow == row && column == 0) {
+        out += '\r';
+    } else {
+        out += "\x1b[" + std::to_string(row + 1);
+        if (column > 0) out += ';' + std::to_string(column + 1);
+        out += 'H';
+    }
+    w.atRow = row;
+    w.atColumn = column;
+}
+
+void setColours(ScreenWriter& w, std::string& out, const TermCell& cell) {
+    bool fg = w.foreground != cell.foreground, bg = w.background != cell.background;
+    if (!fg && !bg) return;
+    out += "\x1b[";
+    if (fg) appendColourParameters(out, w.depth, cell.foreground, false);
+    if (fg && bg) out += ';';
+    if (bg) appendColourParameters(out, w.depth, cell.background, true);
+    out += 'm';
+    w.foreground = cell.foreground;
+    w.background = cell.background;
+}
+
+void writeCell(ScreenWriter& w, std::string& out, const TermCell& cell) {
+    setColours(w, out, cell);
+    appendUtf8(out, cell.character);
+    // At the view's right edge the terminal may hold the cursor or not; ask again next time.
+    if (++w.atColumn >= w.left + viewColumns) w.atColumn = -1;
+}
+
+std::string shapeBytes(CursorCodes codes, CursorShape shape) {
+    switch (codes) {
+    case CursorCodes::decscusr: return shape == CursorShape::block ? "\x1b[1 q" : "\x1b[3 q";
+    case CursorCodes::linuxConsole: return shape == CursorShape::block ? "\x1b[?6c" : "\x1b[?2c";
+    case CursorCodes::none: return "";
+    }
+    return "";
+}
+
+void writeCursor(ScreenWriter& w, std::string& out, const CursorLook& c) {
+    bool wasVisible = w.cursorKnown && w.cursor.visible;
+    if (!c.visible) {
+        if (!w.cursorKnown || w.cursor.visible) out += "\x1b[?25l";
+    } else {
+        if (!w.cursorKnown || w.cursor.shape != c.shape || !w.cursor.visible) out += shapeBytes(w.cursorCodes, c.shape);
+        moveTo(w, out, w.top + c.row - 1, w.left + c.column - 1);
+        if (!wasVisible) out += "\x1b[?25h";
+    }
+    w.cursor = c;
+    w.cursorKnown = true;
+}
+
+}  // namespace
+
+void forgetScreen(ScreenWriter& w) {
+    w.known = false;
+    w.cursorKnown = false;
+    w.foreground = w.background = -1;
+    w.atRow = w.atColumn = -1;
+}
+
+std::string frameBytes(ScreenWriter& w, const CellView& view, const CursorLook& cursor) {
+    std::string out;
+    bool whole = !w.known;
+    if (whole) {
+        // Synchronised update where the terminal has it, so a whole screen appears at once.
+        out += "\x1b[?2026h\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
+        w.cursorKnown = false;
+        w.foreground = w.background = -1;
+        w.atRow = w.atColumn = 0;
+    }
+    for (int r = 0; r < viewRows; ++r) {
+        const TermCell* want = &view[r * viewColumns];
+        TermCell* have = &w.shown[r * viewColumns];
+        int row = w.top + r;
+        for (int c = 0; c < viewColumns; ++c) {
+            if (!whole && want[c] == have[c]) continue;
+            int column = w.left + c;
+            // Rewrite a short run of unchanged cells in the colours in effect instead of jumping.
+            if (w.atRow == row && w.atColumn >= 0 && column > w.atColumn && column - w.atColumn <= gapRewrite) {
+                bool sameColours = std::all_of(want + (w.atColumn - w.left), want + c, [&](const TermCell& t) {
+                    return t.foreground == w.foreground && t.background == w.background;
+                });
+                if (sameColours)
+                    for (int k = w.atColumn - w.left; k < c; ++k) writeCell(w, out, want[k]);
+            }
+            moveTo(w, out, row, column);
+            writeCell(w, out, want[c]);
+            have[c] = want[c];
+        }
+    }
+    writeCursor(w, out, cursor);
+    if (whole) out += "\x1b[?2026l";
+    w.known = true;
+    return out;
+}
+
+std::string tooSmallBytes(int rows, int columns) {
+    std::string text = "This screen needs a terminal of 80 columns and 25 rows; this one has " + std::to_string(columns) +
+                       " x " + std::to_string(rows) + ". Please make it larger.";
+    std::string out = "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
+    int width = std::max(columns, 10);
+    std::vector<std::string> lines{""};
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        std::string word = text.substr(start, end - start);
+        if (!lines.back().empty() && static_cast<int>(lines.back().size() + 1 + word.size()) > width) lines.emplace_back();
+        if (!lines.back().empty()) lines.back() += ' ';
+        lines.back() += word.substr(0, static_cast<std::size_t>(width));
+        start = end + 1;
+    }
+    for (std::size_t i = 0; i < lines.size() && static_cast<int>(i) < std::max(rows, 1); ++i)
+        out += "\x1b[" + std::to_string(i + 1) + ";1H" + lines[i];
+    return out;
+}
+
+std::string defaultCursorShapeBytes(CursorCodes codes) {
+    switch (codes) {
+    case CursorCodes::decscusr: return "\x1b[0 q";
+    case CursorCodes::linuxConsole: return "\x1b[?0c";
+    case CursorCodes::none: return "";
+    }
+    return "";
+}
+
+}  // namespace console::term
