@@ -87,6 +87,13 @@ LoadStatus loadMenu(RuntimeState& state) {
 
 void buildAllStop(RuntimeState& state, std::string_view reason) {
     playTune(state.alertTune);
+    drawBuildAllStop(state, reason);
+    waitForAnyKey();
+    console::clearScreen();
+    console::endProgram(0);
+}
+
+void drawBuildAllStop(const RuntimeState& state, std::string_view reason) {
     const int colour = state.colours.messageColour;
     console::setCursor(11, 10);
     fastPrint("Please build all with Wayfinder before using runtime version", colour);
@@ -96,9 +103,6 @@ void buildAllStop(RuntimeState& state, std::string_view reason) {
         console::setCursor(14, centredColumn(reason.size()));
         fastPrint(reason.substr(0, 80), colour);
     }
-    waitForAnyKey();
-    console::clearScreen();
-    console::endProgram(0);
 }
 
 void showMenuFault(RuntimeState& state, std::string_view message) {

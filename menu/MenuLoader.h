@@ -37,8 +37,11 @@ bool isMainMenu(const RuntimeState& state);
 // The default palette for the display, and shadowAttr 8.
 void defaultColours(RuntimeState& state);
 
-// The stop shown when the main menu is missing or unusable; `reason` is shown under it.
+// The stop shown when the main menu is missing or unusable; `reason` is shown under it. Plays
+// the alert tune, waits for a key, clears the screen and ends the program.
 [[noreturn]] void buildAllStop(RuntimeState& state, std::string_view reason = "");
+// Its texts, over whatever the screen shows.
+void drawBuildAllStop(const RuntimeState& state, std::string_view reason);
 
 // A box naming a menu file that cannot be used; waits for a key.
 void showMenuFault(RuntimeState& state, std::string_view message);
