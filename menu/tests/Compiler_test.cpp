@@ -115,9 +115,7 @@ TEST(Compiler, TheDumpCompilesBackToTheSameBytes) {
 }
 
 TEST(Compiler, TheShippedDemoFilesAreUpToDate) {
-    const char* data = std::getenv("DATA_DIR");
-    ASSERT_NE(data, nullptr);
-    const std::string folder = std::string(data) + "/menus/";
+    const std::string folder = std::string(MENU_DATA_DIR) + "/menus/";
     const auto read = [](const std::string& path) {
         std::ifstream f(path, std::ios::binary);
         std::stringstream s;
