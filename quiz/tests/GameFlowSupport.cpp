@@ -141,11 +141,8 @@ std::vector<Screen> screensShowing(const std::vector<Screen>& screens, const std
     return found;
 }
 
-std::vector<std::string> traceOf(const std::string& keys, const std::function<void()>& action) {
-    testsupport::startHeadlessConsole();
-    console::setMode(console::Mode::Graphics640);
-    console::setMode(console::Mode::Graphics320);
-    console::state().keys.clear();
+std::vector<std::string> traceOf(const std::string& keys, const std::function<void()>& action, console::Mode mode) {
+    testsupport::resetScreen(mode);
     std::vector<std::string> texts;
     for (char k : keys) texts.emplace_back(1, k);
     fs::path file = testsupport::scratchFolder() / "trace.jsonl";

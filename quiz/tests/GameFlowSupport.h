@@ -3,6 +3,8 @@
 #pragma once
 #include "tests/support/HeadlessRun.h"
 
+#include "console/Console.h"
+
 #include <array>
 #include <filesystem>
 #include <functional>
@@ -39,9 +41,10 @@ struct Print {
 };
 std::vector<Print> printsOf(const std::vector<std::string>& trace);
 
-// Runs `action` on the in-process headless console with the keys typed ahead, and returns the
-// trace lines it wrote.
-std::vector<std::string> traceOf(const std::string& keys, const std::function<void()>& action);
+// Runs `action` on the in-process headless console, on a blank screen of the mode, with the keys
+// typed ahead, and returns the trace lines it wrote.
+std::vector<std::string> traceOf(const std::string& keys, const std::function<void()>& action,
+                                 console::Mode mode = console::Mode::Graphics640);
 
 // Runs quiz headless with the fixture files and the key script.
 testsupport::RunResult playQuiz(const std::string& keys);

@@ -118,7 +118,7 @@ TEST(SetupNameEntry, KeyPollCountWrapsAboveTenThousand) {
     fs::current_path(folder);
     GameState game;
     game.keyPollCount = 9999;
-    gameflow::traceOf("1ab\r", [&] { PlayerCountScreen(game); });
+    gameflow::traceOf("1ab\r", [&] { PlayerCountScreen(game); }, console::Mode::Graphics320);
     fs::current_path(previous);
     // Three polls of the name entry: 10000, 10001 (wraps to -9823), -9822.
     EXPECT_EQ(game.keyPollCount, -9822);
@@ -135,7 +135,7 @@ TEST(SetupAnswerTime, EachKeyGivesItsTimerSteps) {
     const Case cases[] = {{"1", 3000}, {"2", 2000}, {"3", 1500}, {"4", 750}, {"5", 400}, {"6", 100}, {"0789a\r5", 400}};
     for (const Case& c : cases) {
         GameState game;
-        auto trace = gameflow::traceOf(c.keys, [&] { AnswerTimeScreen(game); });
+        auto trace = gameflow::traceOf(c.keys, [&] { AnswerTimeScreen(game); }, console::Mode::Graphics320);
         EXPECT_EQ(game.answerTime, c.answerTime) << c.keys;
         EXPECT_TRUE(console::state().keys.empty()) << c.keys;
         Screen screen = gameflow::screensOf(trace).back();
@@ -158,7 +158,7 @@ TEST(SetupQuestionCount, EachKeyGivesItsQuestionCount) {
                           {"5", 25}, {"6", 50}, {"7", 100}, {"089xZ\r3", 15}};
     for (const Case& c : cases) {
         GameState game;
-        auto trace = gameflow::traceOf(c.keys, [&] { QuestionCountScreen(game); });
+        auto trace = gameflow::traceOf(c.keys, [&] { QuestionCountScreen(game); }, console::Mode::Graphics320);
         EXPECT_EQ(game.questionsPerPlayer, c.questions) << c.keys;
         EXPECT_TRUE(console::state().keys.empty()) << c.keys;
         Screen screen = gameflow::screensOf(trace).back();
