@@ -1,20 +1,21 @@
-// WFRN, the menu runtime. For now it starts the console, loads the main menu and ends; the menu
-// loop comes next.
+// WFRN, the menu runtime: shows the compiled menus of its home folder and starts the chosen
+// programs through a batch file that brings it back.
 #include "console/Console.h"
-#include "menu/MenuLoader.h"
 #include "menu/Passwords.h"
-#include "menu/RuntimeState.h"
+#include "menu/Runtime.h"
 
-int main() {
-    console::start("WFRN", true);
+#include <string>
+
+int main(int argc, char** argv) {
+    console::start("WFRN", /*preferTerminal=*/true);
     const std::string settings = menu::passwordSettingsProblem();
     if (!settings.empty()) {
         console::fail(settings);
     }
-    static menu::RuntimeState state;
-    menu::defaultColours(state);
-    console::setMode(console::Mode::Text80);
-    state.currentMenu = std::string(menu::mainMenuName);
-    menu::loadMenu(state);
-    console::endProgram(0);
+    std::string tail;
+    for (int i = 1; i < argc; ++i) {
+        tail += (i > 1 ? " " : "") + std::string(argv[i]);
+    }
+    static menu::RuntimeState state;  // large (the save buffer); one for the whole run
+    menu::runMenuRuntime(state, tail);
 }

@@ -1,0 +1,212 @@
+#include "menu/Trail.h"
+
+#include "console/Console.h"
+#include "menu/Actions.h"
+#include "menu/MenuFile.h"
+#include "menu/Platform.h"
+#include "menu/ScreenRoutines.h"
+#include "menu/SystemHelpers.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+namespace menu {
+namespace {
+
+std::vector<std::string> linesOf(std::string_view bytes) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            lines.emplace_back(bytes.substr(start));
+            break;
+        }
+        lines.emplace_back(bytes.substr(start, end - start));
+        start = end + ((bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n') ? 2 : 1);
+    }
+    return lines;
+}
+
+std::string itemLine(int item) { return " " + std::to_string(item); }
+
+// Keeps the first entry (the main menu) and the latest ones, at most trailEntryLimit in all, so
+// that a trail grown through menus that lead round in a circle still goes back step by step.
+void keepWithinLimit(Trail& trail) {
+    auto& entries = trail.entries;
+    if (static_cast<int>(entries.size()) > trailEntryLimit) {
+        entries.erase(entries.begin() + 1, entries.end() - (trailEntryLimit - 1));
+    }
+}
+
+// Tells the user that the trail could not be written, so that a menu that does not come back
+// after a program is explained; waits for a key.
+void showTrailFault(const RuntimeState& state, const std::string& reason) {
+    const std::string message = "Cannot write the trail file " + std::string(trailFileName) + ": " + reason;
+    const std::string shown = message.substr(0, 74);
+    constexpr std::string_view hint = "Press any key to go on";
+    const int width = static_cast<int>(std::max(shown.size(), hint.size())) + 4;
+    const int c1 = std::max(1, 41 - width / 2);
+    shadeRect(12, c1 + 1, 15, c1 + width, state.shadowAttr);
+    fillRect(11, c1, 14, c1 + width - 1, state.colours.alertColour, ' ');
+    console::setCursor(12, c1 + 2);
+    fastPrint(shown, keepAttribute);
+    console::setCursor(13, c1 + 2);
+    fastPrint(hint, keepAttribute);
+    playTune(state.alertTune);
+    waitForAnyKey();
+}
+
+// The trail written to a new file in the same folder, then renamed over the old one: a reader
+// sees the old trail or the new one, never part of one. "" on success, else why not.
+std::string writeTrailFile(const Trail& trail) {
+    const std::string path = platform::hostPath(trailFileName);
+    const std::filesystem::path target(path);
+    std::string temporary = (target.parent_path() / (target.filename().string() + ".XXXXXX")).string();
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0) {
+        return std::strerror(errno);
+    }
+    const std::string bytes = formatTrail(trail);
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            const std::string reason = std::strerror(n < 0 ? errno : EIO);
+            ::close(fd);
+            ::unlink(temporary.c_str());
+            return reason;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    // The bytes reach the disk before the name does, so a crash cannot leave an empty trail.
+    if (::fdatasync(fd) != 0 || ::fchmod(fd, 0644) != 0) {
+        const std::string reason = std::strerror(errno);
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        return reason;
+    }
+    ::close(fd);
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        const std::string reason = std::strerror(errno);
+        ::unlink(temporary.c_str());
+        return reason;
+    }
+    return "";
+}
+
+void writeTrail(const RuntimeState& state, const Trail& trail) {
+    const std::string problem = writeTrailFile(trail);
+    if (!problem.empty()) {
+        showTrailFault(state, problem);
+    }
+}
+
+// A new trail at the main menu with the selected item.
+void startTrail(RuntimeState& state) {
+    if (state.selectedItem < 1) {
+        state.selectedItem = 1;
+    }
+    state.trailDate = console::dateText();
+    state.currentMenu = std::string(mainMenuName);
+    writeTrail(state, Trail{state.restartCommand, state.trailDate, {{state.currentMenu, state.selectedItem}}});
+}
+
+}  // namespace
+
+Trail parseTrail(std::string_view bytes) {
+    const std::vector<std::string> lines = linesOf(bytes);
+    Trail trail;
+    if (!lines.empty()) {
+        trail.restartLine = lines[0];
+    }
+    if (lines.size() > 1) {
+        trail.date = lines[1];
+    }
+    for (std::size_t at = 2; at < lines.size(); at += 2) {
+        const long item = at + 1 < lines.size() ? numberOf(lines[at + 1]) : 0;
+        trail.entries.push_back({lines[at], static_cast<int>(std::clamp<long>(item, 0, 65535))});
+    }
+    return trail;
+}
+
+std::string formatTrail(const Trail& trail) {
+    std::string out = trail.restartLine + "\r\n" + trail.date + "\r\n";
+    for (const TrailEntry& entry : trail.entries) {
+        out += entry.menuName + "\r\n" + itemLine(entry.item) + "\r\n";
+    }
+    return out;
+}
+
+bool trailExists() { return fileExists(trailFileName); }
+
+std::optional<Trail> readTrail() {
+    if (!trailExists()) {
+        return std::nullopt;
+    }
+    const std::optional<std::string> bytes = platform::readWholeFile(trailFileName);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    return parseTrail(*bytes);
+}
+
+void deleteTrail() { platform::removeFile(trailFileName); }
+
+void createTrail(RuntimeState& state) {
+    if (!trailExists()) {
+        startTrail(state);
+    }
+}
+
+void pushTrail(RuntimeState& state) {
+    std::optional<Trail> trail = readTrail();
+    if (!trail) {
+        startTrail(state);  // none, or one that cannot be read and is of no use
+        return;
+    }
+    trail->entries.push_back({state.currentMenu, state.selectedItem});
+    keepWithinLimit(*trail);
+    writeTrail(state, *trail);
+}
+
+void goBack(RuntimeState& state) {
+    std::optional<Trail> trail = readTrail();
+    if (!trail || trail->entries.empty()) {
+        deleteTrail();
+        state.currentMenu = std::string(mainMenuName);
+        exitDialog(state);
+        return;
+    }
+    state.trailDate = trail->date;
+    keepWithinLimit(*trail);
+    const TrailEntry last = trail->entries.back();
+    if (last.menuName.empty()) {
+        state.currentMenu = std::string(mainMenuName);
+        return;
+    }
+    state.selectedItem = last.item;
+    if (trail->entries.size() == 1) {
+        // The first entry stays, and it is always the main menu whatever the line says.
+        state.currentMenu = std::string(mainMenuName);
+        return;
+    }
+    state.currentMenu = last.menuName;
+    trail->entries.pop_back();
+    trail->restartLine = state.restartCommand;
+    trail->date = console::dateText();
+    state.trailDate = trail->date;
+    writeTrail(state, *trail);
+}
+
+}  // namespace menu
