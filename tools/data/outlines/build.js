@@ -1,0 +1,252 @@
+// Builds the quiz's outline table (quiz/OutlineData.inc) from Natural Earth land outlines and
+// the reviewed map table in maps.js, and checks every section against its numbers.
+// Usage: node outlines/build.js [output .inc] [folder for PNG previews]
+'use strict';
+
+const fs = require('fs');
+const path = require('path');
+const g = require('./geometry');
+const { maps, continentAspect } = require('./maps');
+const { writeGreyPng, canvas } = require('./png');
+
+const outFile = path.resolve(process.argv[2] || path.join(__dirname, '..', '..', '..', 'quiz', 'OutlineData.inc'));
+const previewDir = process.argv[3] ? path.resolve(process.argv[3]) : null;
+
+const builtIn = [[6, 15], [7, 15], [13, 13], [21, 14], [28, 14], [30, 16], [32, 16], [34, 13], [35, 13], [37, 14],
+  [38, 13], [41, 14], [42, 13], [45, 15], [47, 15], [48, 17], [51, 16], [53, 18], [54, 15], [54, 15], [60, 16],
+  [62, 15], [66, 16], [72, 14], [73, 17], [75, 12]];
+const worldCarryOn = [[79, 14], [77, 16], [75, 17], [73, 19]];
+
+const rings50 = g.landRings('land-50m.json');
+const rings110 = g.landRings('land-110m.json');
+
+function ringAt(rings, seed) {
+  // The smallest ring holding the seed (an island inside a lake would otherwise lose).
+  let found = null, size = Infinity;
+  for (const r of rings) {
+    const lons = r.map((p) => p[0]);
+    if (Math.max(...lons) - Math.min(...lons) > 300 && r.length < 100) continue;  // a sliver cut at 180 degrees
+    if (g.ringContains(r, seed) && r.length < size) { found = r; size = r.length; }
+  }
+  if (!found) throw new Error(`no land at ${seed}`);
+  return found;
+}
+
+// --- Projections ---------------------------------------------------------------------------
+function fitContinent(map) {
+  const v = map.view;
+  const unit = g.continentProjection({ lon: v.lon, lat: v.lat, scale: 1, cx: 0, cy: 0, aspect: continentAspect });
+  const pts = v.fit.map((p) => unit(g.unwrap([p], v.lon)[0]));
+  const xs = pts.map((p) => p[0]), ys = pts.map((p) => p[1]);
+  const [minX, maxX, minY, maxY] = [Math.min(...xs), Math.max(...xs), Math.min(...ys), Math.max(...ys)];
+  const b = map.box;
+  const margin = 3;
+  const scale = Math.min((b.x1 - b.x0 - 2 * margin) / (maxX - minX), (b.y1 - b.y0 - 2 * margin) / (maxY - minY));
+  const cx = (b.x0 + b.x1) / 2 - scale * (minX + maxX) / 2;
+  const cy = (b.y0 + b.y1) / 2 - scale * (minY + maxY) / 2;
+  const proj = g.continentProjection({ lon: v.lon, lat: v.lat, scale, cx, cy, aspect: continentAspect });
+  return { proj, centreLon: v.lon };
+}
+
+// The world: plate carrée from 169 W (the Bering Strait, so neither side wraps), the vertical
+// scale and origin chosen so that the drawing routine's built-in points lie on the arctic coast.
+function worldProjection(params) {
+  const { lonW, sx, latN, sy } = params;
+  return { proj: ([lon, lat]) => [(lon - lonW) * sx, 4 + (latN - lat) * sy], centreLon: lonW + 180 };
+}
+
+function distanceToPath(p, path) {
+  let best = Infinity;
+  for (let i = 0; i + 1 < path.length; i++) {
+    const [ax, ay] = path[i], [bx, by] = path[i + 1];
+    const dx = bx - ax, dy = by - ay;
+    const t = Math.max(0, Math.min(1, ((p[0] - ax) * dx + (p[1] - ay) * dy) / (dx * dx + dy * dy || 1)));
+    best = Math.min(best, Math.hypot(p[0] - ax - t * dx, p[1] - ay - t * dy));
+  }
+  return best;
+}
+
+function fitWorld() {
+  const na = ringAt(rings110, [-100, 45]);
+  const arctic = na.filter(([lon, lat]) => lat > 60 && lon < -60);
+  const targets = builtIn.concat(worldCarryOn);
+  let best = null;
+  for (let sy = 1.0; sy <= 1.4; sy += 0.02) {
+    for (let latN = 76; latN <= 86; latN += 0.25) {
+      const params = { lonW: -169, sx: 307 / 360, latN, sy };
+      const { proj } = worldProjection(params);
+      const coast = arctic.map(proj);
+      const err = targets.reduce((s, t) => s + distanceToPath(t, coast) ** 2, 0);
+      if (!best || err < best.err) best = { err, params };
+    }
+  }
+  return best;
+}
+
+// --- Chains ----------------------------------------------------------------------------------
+function nearestIndex(path, p) {
+  let best = 0, bestD = Infinity;
+  path.forEach((q, i) => {
+    const d = Math.hypot(q[0] - p[0], q[1] - p[1]);
+    if (d < bestD) { bestD = d; best = i; }
+  });
+  return best;
+}
+
+function chainPath(chain, rings, projection, box) {
+  const ring = g.unwrap(ringAt(rings, chain.seed), projection.centreLon);
+  let pts = ring.map(projection.proj);
+  if (chain.cut) {
+    const [from, to, via] = chain.cut.map((p) => projection.proj(g.unwrap([p], projection.centreLon)[0]));
+    const open = g.isClosed(pts) ? pts.slice(0, -1) : pts;
+    const i = nearestIndex(open, from), j = nearestIndex(open, to);
+    const forward = [];
+    for (let k = i; ; k = (k + 1) % open.length) { forward.push(open[k]); if (k === j) break; }
+    const backward = [];
+    for (let k = i; ; k = (k - 1 + open.length) % open.length) { backward.push(open[k]); if (k === j) break; }
+    pts = distanceToPath(via, forward) < distanceToPath(via, backward) ? forward : backward;
+  }
+  const inBox = pts.every(([x, y]) => x >= box.x0 && x <= box.x1 && y >= box.y0 && y <= box.y1);
+  if (inBox) {
+    if (chain.cut || !g.isClosed(pts)) return pts;
+    const start = chain.start ? projection.proj(g.unwrap([chain.start], projection.centreLon)[0]) : pts[0];
+    return g.ringFrom(pts, start);
+  }
+  const runs = g.clipPath(pts, box);
+  if (!runs.length) throw new Error(`chain at ${chain.seed} lies outside the window`);
+  if (chain.near) {
+    const near = projection.proj(g.unwrap([chain.near], projection.centreLon)[0]);
+    runs.sort((a, b) => distanceToPath(near, a) - distanceToPath(near, b));
+  } else {
+    runs.sort((a, b) => g.pathLength(b) - g.pathLength(a));
+  }
+  return runs[0];
+}
+
+function roundPoint([x, y], box) {
+  const clamp = (v, lo, hi) => Math.min(hi, Math.max(lo, v));
+  return [clamp(Math.round(x), Math.floor(box.x0), Math.ceil(box.x1)), clamp(Math.round(y), Math.floor(box.y0), Math.ceil(box.y1))];
+}
+
+// The outlines of one map, each a list of integer points, in drawing order.
+function buildOutlines(map) {
+  const worldFit = map.region === '0' ? fitWorld() : null;
+  const projection = worldFit ? worldProjection(worldFit.params) : fitContinent(map);
+  const rings = map.region === '0' ? rings110 : rings50;
+  const outlines = map.counts.map(() => null);
+  for (const [slot, pts] of Object.entries(map.fixed || {})) outlines[slot] = pts;
+
+  for (const chain of map.chains) {
+    if (chain.world) {
+      // Carry the built-in outline on from (73, 19) round the coast and back to (6, 15).
+      let ring = g.unwrap(ringAt(rings, chain.seed), projection.centreLon).map(projection.proj);
+      ring = g.ringFrom(ring, worldCarryOn[3]);
+      const end = nearestIndex(ring, builtIn[0]);
+      // Walk the way that leaves the arctic coast southwards (down Hudson Bay's west shore).
+      const forwardGoesSouth = ring[Math.min(5, ring.length - 1)][1] > ring[0][1];
+      let walk = forwardGoesSouth ? ring.slice(0, end + 1) : ring.slice(end).reverse();
+      walk = walk.filter(([x, y]) => y > 19.5 || x > 74);  // keep off the built-in arctic stretch
+      const count = map.counts[0] - builtIn.length - worldCarryOn.length + 1;  // both ends are replaced
+      const body = g.simplify(walk, count);
+      const points = worldCarryOn.concat(body.slice(1, -1).map((p) => roundPoint(p, map.box)), [builtIn[0]]);
+      outlines[0] = points;
+      continue;
+    }
+    const pathPts = chainPath(chain, rings, projection, map.box);
+    const counts = chain.slots.map((s) => map.counts[s]);
+    const total = counts.reduce((a, b) => a + b, 0) - (counts.length - 1);
+    const simple = g.simplify(pathPts, total).map((p) => roundPoint(p, map.box));
+    let at = 0;
+    chain.slots.forEach((slot, k) => {
+      outlines[slot] = simple.slice(at, at + counts[k]);
+      at += counts[k] - 1;
+    });
+  }
+  outlines.forEach((o, i) => {
+    if (!o) throw new Error(`${map.name}: outline ${i + 1} has no coastline`);
+    const drawn = map.region === '0' && i === 0 ? o.length + builtIn.length : o.length;
+    if (drawn !== map.counts[i]) throw new Error(`${map.name}: outline ${i + 1} has ${drawn} points, not ${map.counts[i]}`);
+  });
+  return { outlines, worldFit };
+}
+
+// Numbers of the section in reading order.
+function sectionNumbers(map, outlines) {
+  const numbers = [];
+  outlines.forEach((o, i) => {
+    if (map.region === '0' && i === 0) {
+      for (const p of o) numbers.push(...p);
+      return;
+    }
+    const markerPair = map.marker === 'first' ? [999, 999] : [i === 0 && map.firstMarkerX !== undefined ? map.firstMarkerX : 999, 999];
+    numbers.push(...markerPair, ...o[0], ...o[1]);
+    for (const p of o.slice(2)) numbers.push(...p);
+  });
+  return numbers;
+}
+
+function steps(map, outlines) {
+  return outlines.reduce((s, o, i) => s + (map.region === '0' && i === 0 ? o.length : o.length - 2), 0);
+}
+
+// --- Output ----------------------------------------------------------------------------------
+const lines = [];
+const sections = [];
+for (const map of maps) {
+  const { outlines, worldFit } = buildOutlines(map);
+  if (worldFit) console.log(`world projection: ${JSON.stringify(worldFit.params)}, fit error ${worldFit.err.toFixed(1)}`);
+  const n = steps(map, outlines);
+  if (n !== map.stepCount) throw new Error(`${map.name}: ${n} steps, not ${map.stepCount}`);
+  sections.push({ map, outlines });
+}
+// Sections in label order, each line's label rising by 2.
+sections.sort((a, b) => a.map.label - b.map.label);
+for (let s = 0; s < sections.length; s++) {
+  const { map, outlines } = sections[s];
+  let numbers = sectionNumbers(map, outlines);
+  const text = [];
+  if (map.firstLine) {
+    const first = map.firstLine.split(',').map((t) => Number(t.trim()));
+    if (first.some((v, i) => v !== numbers[i])) throw new Error(`${map.name}: first line does not match the data`);
+    text.push(map.firstLine);
+    numbers = numbers.slice(first.length);
+  }
+  for (let i = 0; i < numbers.length; i += 16) text.push(numbers.slice(i, i + 16).join(','));
+  const next = s + 1 < sections.length ? sections[s + 1].map.label : 65536;
+  const step = Math.max(1, Math.min(10, Math.floor((next - map.label) / text.length)));
+  if (map.label + step * (text.length - 1) >= next) throw new Error(`${map.name}: too many lines before label ${next}`);
+  text.forEach((t, i) => lines.push({ label: map.label + step * i, text: t }));
+}
+const header = [
+  '// Generated by tools/data/outlines/build.js from Natural Earth land outlines; do not edit.',
+  '// {label, "numbers"}: the outline table of the world and continent maps.',
+];
+fs.writeFileSync(outFile, header.concat(lines.map((l) => `{${l.label}, "${l.text}"},`)).join('\n') + '\n');
+console.log(`Wrote ${lines.length} lines to ${outFile}`);
+
+// --- Previews ----------------------------------------------------------------------------------
+function roundHalfEven(v) {
+  const f = Math.floor(v), d = v - f;
+  if (d > 0.5 || (d === 0.5 && f % 2 !== 0)) return f + 1;
+  return f;
+}
+if (previewDir) {
+  fs.mkdirSync(previewDir, { recursive: true });
+  for (const { map, outlines } of sections) {
+    for (const [tag, w, h, sx, sy, px, py] of [['play', 640, 200, 0.8, 0.6, 1, 2.4], ['full', 320, 200, 1, 1, 2, 2.4]]) {
+      const c = canvas(w, h);
+      const pix = ([x, y]) => [roundHalfEven(x * sx), roundHalfEven(y * sy)];
+      const draw = (pts) => {
+        for (let i = 0; i + 1 < pts.length; i++) {
+          const a = pix(pts[i]), b = pix(pts[i + 1]);
+          c.line(a[0], a[1], b[0], b[1]);
+        }
+      };
+      if (map.region === '0') draw(builtIn);
+      outlines.forEach(draw);
+      const b = map.box;
+      draw([[b.x0 - 1, b.y0 - 1], [b.x1 + 1, b.y0 - 1], [b.x1 + 1, b.y1 + 1], [b.x0 - 1, b.y1 + 1], [b.x0 - 1, b.y0 - 1]]);
+      writeGreyPng(path.join(previewDir, `map${map.region}-${tag}.png`), w, h, (x, y) => (c.bits[y * w + x] ? 255 : 0), px, py);
+    }
+  }
+}
