@@ -1,0 +1,101 @@
+// Topic "4": which of four languages is spoken in a country (form 1, languages compared as
+// stored), or a statement that a language is spoken there (form 2, compared trimmed).
+#include "quiz/QuestionScreen.h"
+
+#include "console/Console.h"
+#include "quiz/CountryDatabase.h"
+#include "quiz/Screens.h"
+
+#include <cmath>
+
+namespace {
+
+void askLanguageAmongFour(GameState& game, QuestionState& q) {
+    console::randomize(game.keyPollCount);
+    QuestionRecords records = drawQuestionRecords(game);
+    std::string continentCode;
+    for (bool apart = false; !apart;) {
+        const CountryRecord& subject = readRecord(records.subject);
+        q.correctAnswer = subject.language;
+        q.questionCountry = subject.country;
+        continentCode = subject.continentCode;
+        q.infoCountry = trimText(subject.country);
+        q.infoPopulation = subject.population;
+        q.infoLanguage = subject.language;
+        q.infoMoney = subject.money;
+        q.infoArea = trimText(subject.area);
+        drawQuestionBox();
+
+        for (std::size_t k = 1; k <= 3; ++k) {
+            q.wrongRecords[k] = records.wrong[k - 1];
+            q.wrongAnswers[k] = readRecord(q.wrongRecords[k]).language;
+        }
+        apart = true;
+        for (std::size_t k = 1; k <= 3; ++k) apart = apart && q.wrongAnswers[k] != q.correctAnswer;
+        if (!apart) records.wrong = drawWrongRecords(game, records.subject);
+    }
+
+    game.mapRegion = continentCode;
+    showHintAndMap(game);
+    drawCorrectPosition(q, 4);
+    showPlayerName(game);
+    printQuestionLine(3, 42, "", "What language do they speak in ");
+    printQuestionLine(4, 42, q.questionCountry, " ?");  // the padded field puts "?" at column 71
+    buildChoices(q, ")");
+    drawInformationPanel({
+        {18, "Information on country."},
+        {20, "Population :" + q.infoPopulation},
+        {21, "Area:" + q.infoArea + "x 1000 km squared."},
+        {22, "Money used:" + firstCharacters(q.infoMoney, 20)},
+    });
+    drawFeedbackBox();
+    AnswerJudge(game, q);
+}
+
+void askLanguageStatement(GameState& game, QuestionState& q) {
+    // No re-seed: the subject is the next draw of the running sequence, capital or not.
+    const CountryRecord& subject = readRecord(drawRecordNumber(game));
+    q.questionCountry = q.infoCountry = trimText(subject.country);
+    game.mapRegion = subject.continentCode;
+    q.infoLanguage = trimText(subject.language);
+    q.infoMoney = trimText(subject.money);
+    q.infoPopulation = trimText(subject.population);
+    showHintAndMap(game);
+
+    q.correctAnswer = "True.";
+    q.wrongAnswers[1] = q.wrongAnswers[2] = "False.";
+    drawQuestionBox();
+
+    bool makeFalse = std::floor(console::random() * 2 + 1) == 1;
+    if (makeFalse) {
+        while (trimText(readRecord(drawRecordNumber(game)).language) == q.infoLanguage) {
+        }
+        q.correctAnswer = "False.";
+        q.wrongAnswers[1] = q.wrongAnswers[2] = "True.";
+    }
+    const std::string statedLanguage = trimText(currentRecord().language);
+
+    printQuestionLine(3, 42, statedLanguage, " is spoken in ");
+    printQuestionLine(4, 42, q.questionCountry, ".");
+    showPlayerName(game);
+    drawCorrectPosition(q, 2);
+    buildChoices(q, ")");
+    drawInformationPanel({
+        {18, "Information on:" + firstCharacters(q.infoCountry, 20)},
+        {20, "Population :" + q.infoPopulation},
+        {21, "Money used:" + firstCharacters(q.infoMoney, 20)},
+    });
+    drawFeedbackBox();
+    AnswerJudge(game, q);
+}
+
+}  // namespace
+
+void LanguageQuestion(GameState& game, QuestionState& q) {
+    if (!openQuestionDatabase(game)) return;
+    console::clearScreen();
+    q.form = static_cast<int>(std::floor(console::random() * 2)) + 1;
+    startQuestion(q);
+    if (q.form == 1) askLanguageAmongFour(game, q);
+    else askLanguageStatement(game, q);
+}

@@ -1,0 +1,66 @@
+// The question family: the screen every topic shares, the answer judge that ends every question,
+// and the questions of the six topics. Each topic tells only what differs: which fields it takes
+// as stored or trimmed, which texts it keeps apart, its lines, separators, units and panel.
+#pragma once
+
+#include "quiz/GameState.h"
+#include "quiz/QuestionState.h"
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// --- The shared screen (mode Graphics640) ---------------------------------------------------------
+
+// Opens the database for this question. When it is too small for the topic, shows why in the
+// question area, pauses and returns false: the turn then asks nothing and play goes on.
+bool openQuestionDatabase(GameState& game);
+
+// Resets the countdown of the question about to be asked.
+void startQuestion(QuestionState& question);
+
+// The framed box top right that holds the player's name, the question lines and the choices.
+void drawQuestionBox();
+
+// The current player's name typed at row 2, column 38, each letter then shown inverted.
+void showPlayerName(const GameState& game);
+
+// Sets cursor, prints `text` and then `lineEnd` with a line end: how the question lines are
+// written (plainly, not typed).
+void printQuestionLine(int row, int column, std::string_view text, std::string_view lineEnd);
+
+// Draws correctPosition among `choiceCount` choices (4, or 2 for a statement).
+void drawCorrectPosition(QuestionState& question, int choiceCount);
+
+// Types the choices at rows 6, 8, 10, 12 from column 45: label, separator, text, unit. The text
+// is correctAnswer at correctPosition and the wrong answers in order elsewhere; choiceTexts get
+// the texts alone.
+void buildChoices(QuestionState& question, std::string_view separator, std::string_view unit = "");
+
+// The information panel bottom left: its frame, then each (row, text) typed from column 2.
+using PanelLines = std::vector<std::pair<int, std::string>>;
+void drawInformationPanel(const PanelLines& lines);
+
+// The feedback box bottom right, in which the answer judge works.
+void drawFeedbackBox();
+
+// The first n characters of a text (the whole text when it is shorter).
+std::string firstCharacters(std::string_view text, std::size_t n);
+
+// --- The answer judge ---------------------------------------------------------------------------------
+
+// Counts the answer time down while it polls for a key 1 to 4, judges the key by text, shows the
+// feedback with its sweep, adds 1 to the current player's score for a right answer and pauses.
+void AnswerJudge(GameState& game, QuestionState& question);
+// One step of the countdown: the count, one step off, the step's pause, the warning once.
+void timerStep(QuestionState& question);
+
+// --- The six topics ------------------------------------------------------------------------------------
+
+void CapitalQuestion(GameState& game, QuestionState& question);     // topic "1"
+void PopulationQuestion(GameState& game, QuestionState& question);  // topic "2"
+void AreaQuestion(GameState& game, QuestionState& question);        // topic "3"
+void LanguageQuestion(GameState& game, QuestionState& question);    // topic "4"
+void MoneyQuestion(GameState& game, QuestionState& question);       // topic "5"
+void CityQuestion(GameState& game, QuestionState& question);        // topic "6"

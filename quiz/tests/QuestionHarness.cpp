@@ -1,0 +1,311 @@
+#include "quiz/tests/QuestionHarness.h"
+
+#include "console/Trace.h"
+#include "quiz/CountryDatabase.h"
+#include "quiz/QuestionState.h"
+#include "quiz/Screens.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace questiontest {
+namespace {
+
+std::string recordBytes(const FixtureRecord& r) {
+    std::string bytes(recordLength, ' ');
+    auto put = [&](const std::string& text, const char* name) {
+        for (const FieldLayout& l : recordLayout) {
+            if (std::strcmp(l.name, name) != 0) continue;
+            if (static_cast<int>(text.size()) > l.width) throw std::runtime_error(std::string("fixture field too long: ") + name);
+            for (int i = 0; i < l.width; ++i) bytes[l.offset + i] = i < static_cast<int>(text.size()) ? text[i] : r.pad;
+        }
+    };
+    put(r.city, "city");
+    put(r.country, "country");
+    put(r.continent, "continentCode");
+    put(r.capital, "capitalMark");
+    put(r.money, "money");
+    put(r.population, "population");
+    put(r.language, "language");
+    put(r.area, "area");
+    return bytes;
+}
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void appendUtf8AsCp437(std::string& out, unsigned code) {
+    // The fixtures are ASCII; a control code or NUL comes back as its byte.
+    out += static_cast<char>(code < 256 ? code : '?');
+}
+
+// One trace line: {"t":1.5,"op":"print","row":3,"text":"a\"b"}.
+TraceEvent parseLine(const std::string& line) {
+    TraceEvent e;
+    std::size_t i = 0;
+    auto skip = [&] { while (i < line.size() && (line[i] == ' ' || line[i] == ',' || line[i] == '{' || line[i] == '}' || line[i] == ':')) ++i; };
+    auto readString = [&] {
+        std::string out;
+        ++i;  // opening quote
+        while (i < line.size() && line[i] != '"') {
+            char c = line[i++];
+            if (c != '\\') {
+                out += c;
+                continue;
+            }
+            char k = line[i++];
+            if (k == 'u') {
+                appendUtf8AsCp437(out, static_cast<unsigned>(std::stoul(line.substr(i, 4), nullptr, 16)));
+                i += 4;
+            } else if (k == 'n') {
+                out += '\n';
+            } else {
+                out += k;
+            }
+        }
+        ++i;  // closing quote
+        return out;
+    };
+    for (skip(); i < line.size(); skip()) {
+        std::string name = readString();
+        skip();
+        std::string value;
+        if (line[i] == '"') {
+            value = readString();
+        } else {
+            while (i < line.size() && line[i] != ',' && line[i] != '}') value += line[i++];
+        }
+        if (name == "op") e.op = value;
+        else e.fields[name] = value;
+    }
+    return e;
+}
+
+[[noreturn]] void childRun(const QuestionRun& run, const fs::path& folder) {
+    fs::current_path(folder);
+    std::string city;
+    for (const FixtureRecord& r : run.records) city += recordBytes(r);
+    writeFile("CITY", city);
+    int pointer = run.pointer ? run.pointer : static_cast<int>(run.records.size()) + 1;
+    writeFile("POINTER", " " + std::to_string(pointer) + "\r\n");
+
+    setenv("PC_CONSOLE", "headless", 1);
+    setenv("PC_CLOCK", "2026-03-04 05:06:07", 1);
+    setenv("PC_TRACE", (folder / "trace.jsonl").c_str(), 1);
+    if (run.recordSound) setenv("PC_WAV", (folder / "sound.wav").c_str(), 1);
+    else unsetenv("PC_WAV");
+    unsetenv("PC_KEYS");
+    unsetenv("PC_SNAPDIR");
+    unsetenv("PC_HANDOVER");
+    console::start("quiz");
+    console::setMode(console::Mode::Graphics640);
+    console::clearScreen();
+
+    GameState game;
+    game.playerCount = 1;
+    game.playerNames[1] = run.playerName;
+    game.currentPlayer = 1;
+    game.questionIndex = 1;
+    game.questionsPerPlayer = 1;
+    game.answerTime = run.answerTime;
+    game.topic = run.topic;
+    game.mapScaleX = run.mapScaleX;
+    game.mapScaleY = run.mapScaleY;
+    game.mapRegion = run.mapRegion;
+    game.keyPollCount = run.keyPollCount;
+    if (run.seed >= 0) console::randomize(run.seed);
+    console::typeAhead(run.keys);
+    console::trace::event("test-start");
+    if (run.action) run.action(game);
+    else askQuestion(game);
+    const QuestionState& q = questionState();
+    console::trace::event("test-result", {{"score", static_cast<long long>(game.scores[1])},
+                                          {"form", static_cast<long long>(q.form)},
+                                          {"correctPosition", static_cast<long long>(q.correctPosition)},
+                                          {"correctAnswer", q.correctAnswer}});
+    console::endProgram(0);
+}
+
+std::uint32_t little(const std::string& b, std::size_t at, int bytes) {
+    std::uint32_t v = 0;
+    for (int k = bytes - 1; k >= 0; --k) v = (v << 8) | static_cast<unsigned char>(b[at + static_cast<std::size_t>(k)]);
+    return v;
+}
+
+}  // namespace
+
+int TraceEvent::number(const std::string& name) const { return std::stoi(fields.at(name)); }
+double TraceEvent::real(const std::string& name) const { return std::stod(fields.at(name)); }
+const std::string& TraceEvent::text(const std::string& name) const { return fields.at(name); }
+
+ScreenText::ScreenText() {
+    for (auto& r : rows) r.assign(80, ' ');
+}
+
+std::string ScreenText::at(int row, int column, int length) const {
+    return rows[static_cast<std::size_t>(row)].substr(static_cast<std::size_t>(column - 1), static_cast<std::size_t>(length));
+}
+
+std::string ScreenText::from(int row, int column) const {
+    std::string s = rows[static_cast<std::size_t>(row)].substr(static_cast<std::size_t>(column - 1));
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
+    return s;
+}
+
+void ScreenText::apply(const TraceEvent& e) {
+    if (e.op == "clear" || e.op == "mode") {
+        *this = ScreenText();
+    } else if (e.op == "print") {
+        int row = e.number("row"), col = e.number("col");
+        const std::string& t = e.text("text");
+        if (row >= 1 && row <= 25) rows[static_cast<std::size_t>(row)].replace(static_cast<std::size_t>(col - 1), t.size(), t);
+    } else if (e.op == "fill") {
+        // A cell wholly inside the filled box is blank afterwards.
+        int x1 = std::min(e.number("x1"), e.number("x2")), x2 = std::max(e.number("x1"), e.number("x2"));
+        int y1 = std::min(e.number("y1"), e.number("y2")), y2 = std::max(e.number("y1"), e.number("y2"));
+        for (int r = 1; r <= 25; ++r)
+            for (int c = 1; c <= 80; ++c)
+                if (8 * (c - 1) >= x1 && 8 * c - 1 <= x2 && 8 * (r - 1) >= y1 && 8 * r - 1 <= y2)
+                    rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c - 1)] = ' ';
+    }
+}
+
+std::vector<TraceEvent> QuestionResult::ops(const std::string& op) const {
+    std::vector<TraceEvent> out;
+    for (const TraceEvent& e : events)
+        if (e.op == op) out.push_back(e);
+    return out;
+}
+
+ScreenText QuestionResult::screenBefore(const std::function<bool(const TraceEvent&)>& stop) const {
+    ScreenText screen;
+    for (const TraceEvent& e : events) {
+        if (stop(e)) break;
+        screen.apply(e);
+    }
+    return screen;
+}
+
+ScreenText QuestionResult::questionScreen() const {
+    return screenBefore([](const TraceEvent& e) { return isPrint(e, "Time remaining:", 21, 53); });
+}
+
+ScreenText QuestionResult::finalScreen() const {
+    return screenBefore([](const TraceEvent&) { return false; });
+}
+
+long QuestionResult::find(const std::function<bool(const TraceEvent&)>& match, long from) const {
+    for (long i = from; i < static_cast<long>(events.size()); ++i)
+        if (match(events[static_cast<std::size_t>(i)])) return i;
+    return -1;
+}
+
+bool isPrint(const TraceEvent& e, const std::string& text, int row, int col) {
+    return e.op == "print" && e.text("text") == text && (row == 0 || e.number("row") == row) &&
+           (col == 0 || e.number("col") == col);
+}
+
+QuestionResult runQuestion(const QuestionRun& run) {
+    std::string pattern = (fs::temp_directory_path() / "question-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch folder");
+    fs::path folder = pattern;
+
+    std::fflush(nullptr);
+    pid_t child = fork();
+    if (child < 0) throw std::runtime_error("cannot fork");
+    if (child == 0) childRun(run, folder);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
+
+    QuestionResult result;
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::istringstream lines(readFile(folder / "trace.jsonl"));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty()) continue;
+        TraceEvent e = parseLine(line);
+        if (e.op == "test-result") {
+            result.score = e.number("score");
+            result.form = e.number("form");
+            result.correctPosition = e.number("correctPosition");
+            result.correctAnswer = e.text("correctAnswer");
+        }
+        result.events.push_back(std::move(e));
+    }
+    if (run.recordSound) {
+        std::string wav = readFile(folder / "sound.wav");
+        if (wav.size() >= 44 && wav.compare(0, 4, "RIFF") == 0) {
+            result.channels = static_cast<int>(little(wav, 22, 2));
+            result.sampleRate = static_cast<int>(little(wav, 24, 4));
+            result.bitsPerSample = static_cast<int>(little(wav, 34, 2));
+            result.sound.resize((wav.size() - 44) / 2);
+            std::memcpy(result.sound.data(), wav.data() + 44, result.sound.size() * 2);
+        }
+    }
+    fs::remove_all(folder);
+    return result;
+}
+
+std::vector<QuestionResult> runSeeds(const QuestionRun& run, int count) {
+    std::vector<QuestionResult> results;
+    QuestionRun r = run;
+    for (int i = 0; i < count; ++i) {
+        r.seed = i;
+        r.keyPollCount = run.keyPollCount + 37 * i;
+        results.push_back(runQuestion(r));
+    }
+    return results;
+}
+
+QuestionResult firstSeedWhere(QuestionRun& run, const std::function<bool(const QuestionResult&)>& match, int maxSeeds) {
+    int base = run.keyPollCount;
+    for (int i = 0; i < maxSeeds; ++i) {
+        run.seed = i;
+        run.keyPollCount = base + 37 * i;
+        QuestionResult result = runQuestion(run);
+        if (match(result)) return result;
+    }
+    run.keyPollCount = base;
+    ADD_FAILURE() << "no seed of " << maxSeeds << " gave the wanted question";
+    return {};
+}
+
+std::string outcome(const QuestionResult& result) {
+    ScreenText screen = result.finalScreen();
+    if (screen.from(19, 49) == "The answer is correct.") return "correct";
+    if (screen.from(19, 49) == "The answer is incorrect.") return "incorrect";
+    if (screen.from(20, 58) == "Time is up.") return "time is up";
+    return "";
+}
+
+std::string choiceText(const ScreenText& screen, int j, const std::string& separator) {
+    std::string line = screen.rows[static_cast<std::size_t>(2 * j + 4)].substr(44);
+    std::string label = std::to_string(j) + separator;
+    if (line.compare(0, label.size(), label) != 0) return "?" + line;
+    std::string text = line.substr(label.size());
+    // The banner's last cell is blank: the text ends before the trailing blanks of the row.
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+}  // namespace questiontest
