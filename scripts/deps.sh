@@ -6,6 +6,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libpng-dev libtermkey-dev
   tmux xvfb xdotool sox
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

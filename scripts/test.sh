@@ -1,9 +1,23 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test.
+# Builds everything and runs every test: the test suite, the same suite under the address and
+# undefined-behaviour sanitizers, and every fuzz target for FUZZ_SECONDS (default 60) each.
+# QUICK=1 runs the test suite only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
-build=${BUILD_DIR:-build}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${CMAKE_ARGS:-}
-ninja -C "$build"
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
+jobs=$(nproc)
+
+echo "== test suite"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+ninja -C build
+ctest --test-dir build --output-on-failure -j "$jobs" "$@"
+[ "${QUICK:-0}" = 1 ] && exit 0
+
+echo "== test suite under the sanitizers"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON >/dev/null
+ninja -C build-asan
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  ctest --test-dir build-asan --output-on-failure -j "$jobs" "$@"
+
+echo "== fuzzing"
+scripts/fuzz.sh
