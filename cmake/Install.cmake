@@ -1,0 +1,52 @@
+# `cmake --install`: the quiz and the title with their data, a launcher and a desktop entry.
+#
+# Both programs read their files from the current folder, and the title starts ./quiz there, so
+# the data folder (share/geoquiz) holds the data files and links to the two programs, which are
+# installed in libexec/geoquiz. The launcher bin/geoquiz changes to the data folder and starts the
+# title; the desktop entry starts the launcher.
+include(GNUInstallDirs)
+
+set(GEOQUIZ_PROGRAM_DIR ${CMAKE_INSTALL_LIBEXECDIR}/geoquiz)
+set(GEOQUIZ_DATA_DIR ${CMAKE_INSTALL_DATADIR}/geoquiz)
+set(GEOQUIZ_DATA_FILES POINTER CITY names.pic quiz.pic TERRAPIN.PIC)
+
+if(TARGET quiz AND TARGET title)
+  install(TARGETS quiz title RUNTIME DESTINATION ${GEOQUIZ_PROGRAM_DIR})
+
+  foreach(file ${GEOQUIZ_DATA_FILES})
+    if(EXISTS ${PROJECT_SOURCE_DIR}/data/${file})
+      install(FILES ${PROJECT_SOURCE_DIR}/data/${file} DESTINATION ${GEOQUIZ_DATA_DIR})
+    else()
+      message(WARNING "data/${file} is missing: the installed programs will stop with a message naming it")
+    endif()
+  endforeach()
+
+  # Relative links, so that the installed tree can be moved or staged with DESTDIR.
+  file(RELATIVE_PATH GEOQUIZ_DATA_TO_PROGRAMS ${CMAKE_INSTALL_FULL_DATADIR}/geoquiz ${CMAKE_INSTALL_FULL_LIBEXECDIR}/geoquiz)
+  install(CODE "
+    foreach(program quiz title)
+      set(link \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${GEOQUIZ_DATA_DIR}/\${program}\")
+      file(REMOVE \"\${link}\")
+      file(CREATE_LINK \"${GEOQUIZ_DATA_TO_PROGRAMS}/\${program}\" \"\${link}\" SYMBOLIC)
+      message(STATUS \"Installing: \${link}\")
+    endforeach()
+  ")
+
+  file(RELATIVE_PATH GEOQUIZ_BIN_TO_DATA ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/geoquiz)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/geoquiz.in ${CMAKE_BINARY_DIR}/install/geoquiz @ONLY)
+  install(PROGRAMS ${CMAKE_BINARY_DIR}/install/geoquiz DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+  # Written at install time, so that Exec names the launcher under the prefix given then.
+  install(CODE "
+    set(entry \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications/geoquiz.desktop\")
+    message(STATUS \"Installing: \${entry}\")
+    file(WRITE \"\${entry}\" \"[Desktop Entry]
+Type=Application
+Name=Geography Quiz
+Comment=A geography quiz for one to four players: capitals, populations, areas, languages, money and cities
+Exec=\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/geoquiz
+Terminal=false
+Categories=Game;Education;
+\")
+  ")
+endif()
