@@ -1,0 +1,123 @@
+// The shipped data files: the country database and the three pictures, validated as the quiz
+// and the title program read them.
+#include "quiz/CountryDatabase.h"
+
+#include "console/Cp437.h"
+#include "quiz/GameState.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+
+namespace {
+
+std::string dataDir() {
+    const char* dir = std::getenv("DATA_DIR");
+    return dir ? dir : "../../data";
+}
+
+std::string readBytes(const std::string& name) {
+    std::ifstream in(dataDir() + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Widths the quiz shows (the panel cuts countries at 20 and languages at 17; a capital over
+// 20 characters pushes the statement line over the map).
+const std::map<std::string, std::size_t> shownWidth = {
+    {"city", 20}, {"country", 20}, {"money", 15}, {"population", 10}, {"language", 17}, {"area", 10}};
+
+bool isLetterOrSign(unsigned char c) {
+    if (c >= 32 && c < 127) return true;
+    char32_t u = console::cp437ToUnicode(c);
+    return (u >= 0xC0 && u <= 0xFF) || u == 0xDF;  // the accented Latin letters of the code page
+}
+
+TEST(ShippedDataTest, CountryDatabaseIsWellFormed) {
+    std::string city = readBytes("CITY");
+    std::string pointer = readBytes("POINTER");
+    ASSERT_FALSE(city.empty());
+    ASSERT_EQ(city.size() % recordLength, 0u);
+    std::size_t records = city.size() / recordLength;
+    EXPECT_EQ(std::stoul(pointer), records + 1);  // one more than the records
+
+    std::map<std::string, int> capitals;
+    std::set<std::string> countries, continents;
+    for (std::size_t n = 0; n < records; ++n) {
+        CountryRecord r = recordFromBytes(std::string_view(city).substr(n * recordLength, recordLength));
+        std::string country = trimText(r.country);
+        countries.insert(country);
+        continents.insert(r.continentCode);
+        ASSERT_TRUE(r.continentCode >= "1" && r.continentCode <= "6") << country;
+        if (r.capitalMark == "Y") ++capitals[country];
+        for (const FieldLayout& f : recordLayout) {
+            const std::string& raw = r.*(f.field);
+            std::string text = trimText(raw);
+            for (unsigned char c : raw) EXPECT_TRUE(isLetterOrSign(c) || c == 0) << country << " " << f.name;
+            auto shown = shownWidth.find(f.name);
+            if (shown != shownWidth.end()) {
+                EXPECT_FALSE(text.empty()) << country << " " << f.name;
+                EXPECT_LE(text.size(), shown->second) << country << " " << f.name << " \"" << text << "\"";
+            }
+        }
+        std::string population = trimText(r.population), area = trimText(r.area);
+        EXPECT_EQ(population.find_first_not_of("0123456789."), std::string::npos) << country;
+        EXPECT_EQ(area.find_first_not_of("0123456789."), std::string::npos) << country;
+    }
+    EXPECT_EQ(countries.size(), 193u);  // the UN member states
+    EXPECT_EQ(continents.size(), 6u);
+    for (const std::string& c : countries) EXPECT_EQ(capitals[c], 1) << c << " needs exactly one capital";
+}
+
+TEST(ShippedDataTest, FactsThatChangedRecentlyAreCurrent) {
+    std::string city = readBytes("CITY");
+    std::map<std::string, CountryRecord> capitalOf;
+    for (std::size_t n = 0; n * recordLength < city.size(); ++n) {
+        CountryRecord r = recordFromBytes(std::string_view(city).substr(n * recordLength, recordLength));
+        if (r.capitalMark == "Y") capitalOf[trimText(r.country)] = r;
+    }
+    struct Fact {
+        const char* country;
+        std::string CountryRecord::*field;
+        const char* value;
+    };
+    const Fact facts[] = {
+        {"Kazakhstan", &CountryRecord::city, "Astana"}, {"Croatia", &CountryRecord::money, "Euro"},
+        {"Bulgaria", &CountryRecord::money, "Euro"},     {"Sierra Leone", &CountryRecord::money, "Leone"},
+        {"Zimbabwe", &CountryRecord::money, "Zimbabwe Gold"}, {"Germany", &CountryRecord::area, "357"},
+        {"Russia", &CountryRecord::continentCode, "3"},  {"Turkey", &CountryRecord::continentCode, "5"},
+        {"Egypt", &CountryRecord::continentCode, "4"},   {"Cyprus", &CountryRecord::continentCode, "5"},
+        {"Timor-Leste", &CountryRecord::continentCode, "5"}, {"Mexico", &CountryRecord::continentCode, "1"},
+        {"Cuba", &CountryRecord::continentCode, "1"},    {"Fiji", &CountryRecord::continentCode, "6"},
+    };
+    for (const Fact& f : facts) {
+        ASSERT_TRUE(capitalOf.count(f.country)) << f.country;
+        EXPECT_EQ(trimText(capitalOf[f.country].*(f.field)), f.value) << f.country;
+    }
+}
+
+TEST(ShippedDataTest, EveryTopicCanBeAsked) {
+    std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(dataDir());
+    GameState state;
+    openDatabase(state);
+    for (const char* topic : {"1", "2", "3", "4", "5", "6"}) EXPECT_EQ(databaseShortfall(state, topic), "") << topic;
+    std::filesystem::current_path(previous);
+}
+
+TEST(ShippedDataTest, PicturesAreFullScreens) {
+    for (const char* name : {"names.pic", "quiz.pic", "TERRAPIN.PIC"}) {
+        std::string bytes = readBytes(name);
+        ASSERT_EQ(bytes.size(), 7u + 16384u) << name;
+        EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0xFD) << name;
+        unsigned length = static_cast<unsigned char>(bytes[5]) | static_cast<unsigned char>(bytes[6]) << 8;
+        EXPECT_EQ(length, 16384u) << name;
+    }
+}
+
+}  // namespace
