@@ -177,6 +177,33 @@ TEST_F(Loader, BuildAllStopShowsItsTextsAndTheReasonOverTheScreen) {
     EXPECT_EQ(rowText(11)[8], '\xB0');
 }
 
+TEST_F(Loader, TheShippedDemoTreeLoads) {
+    for (const char* name : {"MENU.WFM", "TOOLS.WFM"}) {
+        fs::copy_file(fs::path(MENU_DATA_DIR) / "menus" / name, folder_ / name);
+    }
+    state_.currentMenu = "MENU";
+    ASSERT_EQ(menu::loadMenu(state_), menu::LoadStatus::loaded);
+    const menu::LoadedMenu& main = state_.menu;
+    EXPECT_EQ(main.menuTitle, "Wayfinder Demo");
+    ASSERT_EQ(main.itemCount, 5);
+    EXPECT_EQ(main.items[2].kind, "M");
+    EXPECT_EQ(main.items[2].commands, std::vector<std::string>{"TOOLS"});
+    EXPECT_EQ(main.items[3].commands.front(), "\xB5" "File to edit?" "\xC6" "%1");
+    EXPECT_EQ(main.itemPasswords[5], menu::scramblePassword("secret"));
+    EXPECT_TRUE(menu::isNoPassword(main.itemPasswords[1]));
+    EXPECT_EQ(state_.masterPassword, menu::scramblePassword("demo"));
+    EXPECT_EQ(state_.saverDelay, 300);
+    EXPECT_EQ(state_.colours.titleColour, 0x5F);
+
+    state_.currentMenu = "TOOLS";
+    ASSERT_EQ(menu::loadMenu(state_), menu::LoadStatus::loaded);
+    EXPECT_EQ(state_.menu.menuTitle, "Tools");
+    EXPECT_EQ(state_.saverDelay, 300);  // options: keep
+    EXPECT_EQ(state_.colours.menuColour, 0x1B);
+    EXPECT_EQ(state_.masterPassword, menu::scramblePassword("demo"));
+    EXPECT_EQ(state_.menu.items[4].commands.back(), "\xEA");
+}
+
 TEST_F(Loader, OnlyMenuInCapitalsIsTheMainMenu) {
     state_.currentMenu = "MENU";
     EXPECT_TRUE(menu::isMainMenu(state_));
