@@ -13,11 +13,12 @@ set(GEOQUIZ_DATA_FILES POINTER CITY names.pic quiz.pic TERRAPIN.PIC)
 if(TARGET quiz AND TARGET title)
   install(TARGETS quiz title RUNTIME DESTINATION ${GEOQUIZ_PROGRAM_DIR})
 
+  # Looked for at install time; one still missing then is left out, and the programs stop with a
+  # message naming it when they need it.
   foreach(file ${GEOQUIZ_DATA_FILES})
-    if(EXISTS ${PROJECT_SOURCE_DIR}/data/${file})
-      install(FILES ${PROJECT_SOURCE_DIR}/data/${file} DESTINATION ${GEOQUIZ_DATA_DIR})
-    else()
-      message(WARNING "data/${file} is missing: the installed programs will stop with a message naming it")
+    install(FILES ${PROJECT_SOURCE_DIR}/data/${file} DESTINATION ${GEOQUIZ_DATA_DIR} OPTIONAL)
+    if(NOT EXISTS ${PROJECT_SOURCE_DIR}/data/${file})
+      message(WARNING "data/${file} is missing: cmake --install will leave it out")
     endif()
   endforeach()
 
