@@ -18,6 +18,7 @@
 #include <ctime>
 #include <fstream>
 #include <limits>
+#include <vector>
 
 namespace console {
 namespace {
@@ -326,13 +327,14 @@ void endProgram(int status) { endWithMessage("", status); }
 
 void fail(const std::string& message) { endWithMessage(message, 1); }
 
-void replaceProgram(const std::string& name) {
+namespace {
+
+// Before the process is replaced: on the headless console the program that takes over reads
+// the keys not yet read and goes on with the timeline; otherwise the backend restores the
+// terminal or window.
+void prepareTakeover() {
     ConsoleState& s = theState;
-    std::string path = name.find('/') == std::string::npos ? "./" + name : name;
-    if (access(path.c_str(), X_OK) != 0) fail("cannot start the program " + name + ": " + std::strerror(errno));
-    trace::event("exec", {{"program", name}});
     if (!s.backend->realTime()) {
-        // The program that takes over reads the keys not yet read and goes on with the timeline.
         std::string rest;
         for (const auto& k : s.keys) rest += formatKeyScript({{ScriptEvent::Kind::Key, k}});
         rest += headlessRemainingScript(*s.backend);
@@ -355,14 +357,68 @@ void replaceProgram(const std::string& name) {
         finish();
     }
     std::fflush(nullptr);
+}
+
+std::vector<char*> argumentPointers(const std::vector<std::string>& arguments) {
+    std::vector<char*> pointers;
+    for (const auto& a : arguments) pointers.push_back(const_cast<char*>(a.c_str()));
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+}  // namespace
+
+void replaceProgram(const std::string& name) {
+    std::string path = name.find('/') == std::string::npos ? "./" + name : name;
+    if (access(path.c_str(), X_OK) != 0) fail("cannot start the program " + name + ": " + std::strerror(errno));
+    trace::event("exec", {{"program", name}});
+    prepareTakeover();
     execl(path.c_str(), name.c_str(), static_cast<char*>(nullptr));
     fail("cannot start the program " + name + ": " + std::strerror(errno));
+}
+
+void endIntoProgram(const std::vector<std::string>& arguments) {
+    if (arguments.empty()) endProgram(0);
+    std::string all;
+    for (const auto& a : arguments) all += (all.empty() ? "" : " ") + a;
+    trace::event("exec", {{"program", arguments[0]}, {"command", all}});
+    prepareTakeover();
+    std::vector<char*> argv = argumentPointers(arguments);
+    execvp(argv[0], argv.data());
+    // The backend has already given the terminal back: only a message is left to give.
+    std::fprintf(stderr, "%s: cannot start %s: %s\n", theState.programName.c_str(), arguments[0].c_str(),
+                 std::strerror(errno));
+    std::_Exit(1);
 }
 
 std::string commandInterpreter() {
     for (const char* var : {"COMSPEC", "SHELL"})
         if (const char* v = std::getenv(var); v && *v) return v;
     return "/bin/sh";
+}
+
+int runProgram(const std::vector<std::string>& arguments) {
+    ConsoleState& s = theState;
+    if (arguments.empty()) return -1;
+    std::string all;
+    for (const auto& a : arguments) all += (all.empty() ? "" : " ") + a;
+    trace::event("run", {{"command", all}});
+    std::fflush(nullptr);
+    if (s.backend) s.backend->suspend();
+    std::vector<char*> argv = argumentPointers(arguments);
+    pid_t child = fork();
+    if (child == 0) {
+        execvp(argv[0], argv.data());
+        std::fprintf(stderr, "cannot start %s: %s\n", arguments[0].c_str(), std::strerror(errno));
+        std::_Exit(127);
+    }
+    int status = -1;
+    if (child > 0)
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
+    if (s.backend) s.backend->resume(s);
+    s.dirty = true;
+    if (child < 0) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 int runCommandInterpreter(const std::optional<std::string>& command) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace console {
 
@@ -98,6 +99,14 @@ void pauseSteps(double n);
 // Runs the command interpreter (COMSPEC, else SHELL, else /bin/sh) with the command, or
 // interactively; the screen is handed over to it and taken back after. Returns its exit status.
 int runCommandInterpreter(const std::optional<std::string>& command);
+// Runs the program arguments[0] (looked up in PATH when it holds no "/") with the arguments
+// after it, the screen handed over and taken back as for runCommandInterpreter. Returns its
+// exit status, -1 when it could not be started.
+int runProgram(const std::vector<std::string>& arguments);
+// Ends the program as endProgram does (the terminal or window restored), then puts the program
+// arguments[0] with its arguments in its place: same process, same terminal, same parent. On
+// the headless console it takes over the keys and the timeline, as with replaceProgram.
+[[noreturn]] void endIntoProgram(const std::vector<std::string>& arguments);
 // Ends the program: last screen shown or saved, the terminal or window restored.
 [[noreturn]] void endProgram(int status = 0);
 // Stops the program with a message naming the fault, after restoring the terminal or window.

@@ -74,6 +74,16 @@ struct SaveBuffer {
     std::array<std::uint16_t, saveBufferWords> words{};
 };
 
+// What the launch prompts keep for the whole run: the values of %1..%9 with their asked flags
+// (places 1..9), the last prompt box shown and the text typed at the last input marker.
+struct LaunchMemory {
+    std::array<std::string, 10> params{};
+    std::array<bool, 10> asked{};
+    int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
+    std::string lastInput;
+    std::string batchSoFar;  // the launch batch as written so far, for quoting typed values
+};
+
 struct RuntimeState {
     std::string currentMenu;  // base name of the menu file shown; "MENU" is the main menu
     int selectedItem = 0;     // 1..itemCount; 0 = none highlighted yet
@@ -92,6 +102,7 @@ struct RuntimeState {
     std::string trailDate;  // "mm-dd-yyyy"
     LoadedMenu menu;
     SaveBuffer saveBuffer;
+    LaunchMemory launch;
 };
 
 }  // namespace menu

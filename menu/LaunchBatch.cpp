@@ -1,0 +1,442 @@
+#include "menu/LaunchBatch.h"
+
+#include "console/Console.h"
+#include "console/Cp437.h"
+#include "menu/Platform.h"
+#include "menu/Runtime.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+
+namespace menu {
+namespace {
+
+// --- Quoting -------------------------------------------------------------------------------------
+
+bool isSafeCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           std::strchr("@%+=:,./_~-", c) != nullptr;
+}
+
+// Characters that end a word and may start a new one.
+bool isWordBreak(char c) { return std::strchr(" \t;&|()<>", c) != nullptr; }
+
+enum class Scan { plain, single, dbl, backtick, substitution, comment };
+
+struct HereDocument {
+    std::string delimiter;
+    bool literal = false;    // the delimiter was quoted: the body is not expanded
+    bool stripTabs = false;  // "<<-"
+};
+
+// Reads the delimiter of a here-document from `at` (after "<<" or "<<-") and moves `at` on.
+HereDocument readHereDelimiter(std::string_view t, std::size_t& at, bool stripTabs) {
+    HereDocument doc;
+    doc.stripTabs = stripTabs;
+    while (at < t.size() && (t[at] == ' ' || t[at] == '\t')) {
+        ++at;
+    }
+    while (at < t.size() && t[at] != '\n' && !isWordBreak(t[at])) {
+        const char c = t[at];
+        if (c == '\'' || c == '"') {
+            doc.literal = true;
+            const std::size_t close = t.find(c, at + 1);
+            const std::size_t end = close == std::string_view::npos ? t.size() : close;
+            doc.delimiter += t.substr(at + 1, end - at - 1);
+            at = close == std::string_view::npos ? t.size() : close + 1;
+        } else if (c == '\\') {
+            doc.literal = true;
+            if (at + 1 < t.size()) {
+                doc.delimiter += t[at + 1];
+            }
+            at += 2;
+        } else {
+            doc.delimiter += c;
+            ++at;
+        }
+    }
+    return doc;
+}
+
+// --- Interpreters --------------------------------------------------------------------------------
+
+std::string baseName(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+bool isOneOf(std::string_view name, std::initializer_list<std::string_view> names) {
+    for (std::string_view n : names) {
+        if (n == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Shells that read the start-up file named by ENV when they are interactive.
+bool readsEnvFile(std::string_view name) {
+    return isOneOf(name, {"sh", "dash", "ash", "ksh", "ksh93", "mksh", "lksh", "pdksh", "oksh", "posh", "yash"});
+}
+
+bool isPosixShell(std::string_view name) { return name == "bash" || name == "zsh" || readsEnvFile(name); }
+
+// ENV is subject to parameter expansion: "$$HELL.bat" must not become the shell's process id.
+std::string escapedForEnv(std::string_view path) {
+    std::string out;
+    for (char c : path) {
+        if (c == '\\' || c == '$' || c == '`') {
+            out += '\\';
+        }
+        out += c;
+    }
+    return out;
+}
+
+constexpr std::string_view clearScreenLine = "printf '\\033[H\\033[2J'";
+constexpr std::string_view noEchoLine = "set +vx";
+
+}  // namespace
+
+QuoteContext quoteContextAfter(std::string_view t) {
+    std::vector<Scan> stack{Scan::plain};
+    std::vector<HereDocument> announced;  // bodies that start at the next line end
+    std::optional<HereDocument> body;
+    bool wordStart = true;
+    std::size_t i = 0;
+    while (i < t.size()) {
+        if (body) {
+            const std::size_t end = t.find('\n', i);
+            if (end == std::string_view::npos) {
+                break;  // the text ends inside the body
+            }
+            std::string_view line = t.substr(i, end - i);
+            while (body->stripTabs && !line.empty() && line.front() == '\t') {
+                line.remove_prefix(1);
+            }
+            if (line == body->delimiter) {
+                body.reset();
+                if (!announced.empty()) {
+                    body = announced.front();
+                    announced.erase(announced.begin());
+                }
+            }
+            i = end + 1;
+            continue;
+        }
+        const char c = t[i];
+        const char next = i + 1 < t.size() ? t[i + 1] : '\0';
+        const Scan top = stack.back();
+        if (c == '\n') {
+            if (top == Scan::comment) {
+                stack.pop_back();
+            }
+            const Scan now = stack.back();
+            if (!announced.empty() && now != Scan::single && now != Scan::dbl) {
+                body = announced.front();
+                announced.erase(announced.begin());
+            }
+            wordStart = true;
+            ++i;
+            continue;
+        }
+        switch (top) {
+        case Scan::comment:
+            ++i;
+            continue;
+        case Scan::single:
+            if (c == '\'') {
+                stack.pop_back();
+            }
+            ++i;
+            continue;
+        case Scan::dbl:
+            if (c == '\\') {
+                i += 2;
+                continue;
+            }
+            if (c == '"') {
+                stack.pop_back();
+            } else if (c == '`') {
+                stack.push_back(Scan::backtick);
+            } else if (c == '$' && next == '(') {
+                stack.push_back(Scan::substitution);
+                ++i;
+            }
+            ++i;
+            continue;
+        case Scan::plain:
+        case Scan::backtick:
+        case Scan::substitution:
+            break;
+        }
+        if (c == '\\') {
+            i += 2;
+            wordStart = false;
+            continue;
+        }
+        bool startsWord = false;
+        if (c == '\'') {
+            stack.push_back(Scan::single);
+        } else if (c == '"') {
+            stack.push_back(Scan::dbl);
+        } else if (c == '`') {
+            if (top == Scan::backtick) {
+                stack.pop_back();
+            } else {
+                stack.push_back(Scan::backtick);
+            }
+        } else if (c == '$' && next == '(') {
+            stack.push_back(Scan::substitution);
+            startsWord = true;
+            ++i;
+        } else if (c == '(' && top == Scan::substitution) {
+            stack.push_back(Scan::substitution);
+            startsWord = true;
+        } else if (c == ')' && top == Scan::substitution) {
+            stack.pop_back();
+        } else if (c == '#' && wordStart) {
+            stack.push_back(Scan::comment);
+        } else if (c == '<' && next == '<' && (i + 2 >= t.size() || t[i + 2] != '<')) {
+            i += 2;
+            const bool stripTabs = i < t.size() && t[i] == '-';
+            if (stripTabs) {
+                ++i;
+            }
+            announced.push_back(readHereDelimiter(t, i, stripTabs));
+            wordStart = true;
+            continue;
+        } else {
+            startsWord = isWordBreak(c);
+        }
+        wordStart = startsWord;
+        ++i;
+    }
+    if (body) {
+        return body->literal ? QuoteContext::inert : QuoteContext::hereDocument;
+    }
+    switch (stack.back()) {
+    case Scan::single: return QuoteContext::singleQuoted;
+    case Scan::dbl: return QuoteContext::doubleQuoted;
+    case Scan::comment: return QuoteContext::inert;
+    default: return QuoteContext::unquoted;
+    }
+}
+
+std::string quoteTyped(std::string_view value, QuoteContext context) {
+    std::string out;
+    switch (context) {
+    case QuoteContext::unquoted: {
+        bool safe = true;
+        for (char c : value) {
+            safe = safe && isSafeCharacter(c);
+        }
+        if (safe) {
+            return std::string(value);
+        }
+        out = "'";
+        for (char c : value) {
+            out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        }
+        return out + "'";
+    }
+    case QuoteContext::singleQuoted:
+        for (char c : value) {
+            out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        }
+        return out;
+    case QuoteContext::doubleQuoted:
+    case QuoteContext::hereDocument:
+        for (char c : value) {
+            if (c == '$' || c == '`' || c == '\\' || (c == '"' && context == QuoteContext::doubleQuoted)) {
+                out += '\\';
+            }
+            out += c;
+        }
+        return out;
+    case QuoteContext::inert:
+        break;
+    }
+    return std::string(value);
+}
+
+std::string quoteTypedAfter(std::string_view textSoFar, std::string_view value) {
+    return quoteTyped(value, quoteContextAfter(textSoFar));
+}
+
+std::string hostText(std::string_view cp437) {
+    std::string out;
+    for (char c : cp437) {
+        const auto code = static_cast<std::uint8_t>(c);
+        if (code < 128) {
+            out += c;
+        } else {
+            console::appendUtf8(out, console::cp437ToUnicode(code));
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> launchHeaderLines() {
+    // No echo, a clear screen; and Ctrl+C ends the program started, not the batch, so that the
+    // menu still comes back after it.
+    return {std::string(noEchoLine), std::string(clearScreenLine), "trap : INT QUIT"};
+}
+
+std::vector<std::string> returnLines(const RuntimeState& state) {
+    std::string home = state.homeDir;
+    for (char& c : home) {
+        if (c == '\\') {
+            c = '/';
+        }
+    }
+    // The program file as it is spelt in the home folder, which is the current one here.
+    std::string program = std::filesystem::path(platform::hostPath(programFileName)).filename().string();
+    if (program.empty()) {
+        program = std::string(programFileName);
+    }
+    std::string restart = "exec " + quoteTyped("./" + program, QuoteContext::unquoted);
+    std::string_view tail = state.restartCommand;
+    const std::size_t space = tail.find(' ');
+    tail = space == std::string_view::npos ? std::string_view() : tail.substr(space + 1);
+    while (!tail.empty()) {
+        const std::size_t end = tail.find(' ');
+        const std::string_view word = tail.substr(0, end);
+        if (!word.empty()) {
+            restart += " " + quoteTyped(word, QuoteContext::unquoted);
+        }
+        tail = end == std::string_view::npos ? std::string_view() : tail.substr(end + 1);
+    }
+    return {
+        "# " + state.homeDrive + ":",  // one drive holds the whole file system: nothing to select
+        "cd " + quoteTyped(home, QuoteContext::unquoted),
+        std::string(noEchoLine),
+        std::string(clearScreenLine),
+        restart,
+    };
+}
+
+std::vector<std::string> shellBatchLines() {
+    return {
+        std::string(noEchoLine),
+        // "Wayfinder Shell", a line break, the current folder and ">".
+        "PS1='Wayfinder Shell\n$PWD>'",
+        std::string(clearScreenLine),
+        "echo 'Please do not load or unload RAM resident Programs while in Wayfinder Shell'",
+        "echo 'Type Exit to Return'",
+        // Commands are case-sensitive here: the words of the notice work as they are shown.
+        "alias Exit=exit EXIT=exit",
+    };
+}
+
+bool createBatch(BatchFile& batch, std::string_view name) {
+    batch = BatchFile{};
+    batch.name = std::string(name);
+    batch.path = platform::hostPath(name);
+    batch.file = std::fopen(batch.path.c_str(), "we");
+    if (batch.file == nullptr) {
+        batch.failed = true;
+        batch.path += std::string(": ") + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+void writeBatchLine(BatchFile& batch, std::string_view cp437Line, bool lineEnd) {
+    if (batch.file == nullptr) {
+        return;
+    }
+    std::string text = hostText(cp437Line);
+    if (lineEnd) {
+        text += '\n';
+    }
+    if (std::fwrite(text.data(), 1, text.size(), batch.file) != text.size()) {
+        batch.failed = true;
+    }
+}
+
+bool closeBatch(BatchFile& batch) {
+    if (batch.file != nullptr) {
+        if (std::fclose(batch.file) != 0) {
+            batch.failed = true;
+        }
+        batch.file = nullptr;
+    }
+    return !batch.failed;
+}
+
+std::string batchProblem(const BatchFile& batch) {
+    const std::size_t reason = batch.path.find(": ");
+    return batch.name + " cannot be written in the home folder" +
+           (reason == std::string::npos ? std::string() : batch.path.substr(reason));
+}
+
+std::string interactiveInterpreter() { return platform::commandInterpreter(); }
+
+std::string batchInterpreter() {
+    if (const std::optional<std::string> comspec = platform::environment("COMSPEC"); comspec && !comspec->empty()) {
+        return *comspec;
+    }
+    const std::string shell = platform::commandInterpreter();
+    return isPosixShell(baseName(shell)) ? shell : "/bin/sh";
+}
+
+bool interpreterTakesStartFile(std::string_view interpreter) {
+    const std::string name = baseName(interpreter);
+    return name == "bash" || readsEnvFile(name);
+}
+
+std::string takeTypedAheadBatch() {
+    std::string keys = console::pendingTypeAhead();
+    if (keys.empty()) {
+        return "";
+    }
+    console::typeAhead("");
+    if (keys.size() < 2 || keys.back() != '\r') {
+        return "";
+    }
+    keys.pop_back();
+    if (!platform::isPlainFileName(keys) || keys.find_first_of(std::string_view(" \0\r", 3)) != std::string::npos) {
+        return "";
+    }
+    const std::string path = platform::hostPath(keys + ".BAT");
+    std::error_code error;
+    if (path.empty() || !std::filesystem::is_regular_file(path, error)) {
+        return "";
+    }
+    return std::filesystem::absolute(path, error).string();
+}
+
+void endRuntime() {
+    const std::string batch = takeTypedAheadBatch();
+    if (batch.empty()) {
+        console::endProgram(0);
+    }
+    console::endIntoProgram({batchInterpreter(), batch});
+}
+
+void runInteractiveShell() {
+    const std::string batch = takeTypedAheadBatch();
+    const std::string shell = interactiveInterpreter();
+    if (batch.empty() || !interpreterTakesStartFile(shell)) {
+        console::runProgram({shell});
+        return;
+    }
+    if (baseName(shell) == "bash") {
+        console::runProgram({shell, "--rcfile", batch, "-i"});
+        return;
+    }
+    const std::optional<std::string> oldEnv = platform::environment("ENV");
+    setenv("ENV", escapedForEnv(batch).c_str(), 1);
+    console::runProgram({shell, "-i"});
+    if (oldEnv) {
+        setenv("ENV", oldEnv->c_str(), 1);
+    } else {
+        unsetenv("ENV");
+    }
+}
+
+}  // namespace menu

@@ -1,0 +1,101 @@
+// The batch files on Linux and how the command interpreter gets them.
+//
+// The runtime never runs a program itself: it writes the launch batch "WF.Bat", types "WF" and
+// Enter ahead and ends. Linux has no keyboard buffer to push keys into, so the runtime hands
+// what it typed ahead to the command interpreter itself: when it ends with the name of a batch
+// file of the current folder typed ahead, it restores the terminal and replaces its own process
+// by the interpreter running that batch (same process, same terminal). The batch's last line
+// replaces the interpreter by WFRN again, so any number of launches leave one process behind.
+// The shell of F3 gets its typed-ahead "$$HELL.bat" as its start-up file instead.
+//
+// Batch lines: the item's own lines as the menu gives them (in UTF-8), the runtime's own lines
+// in POSIX shell form, each ended by a line feed.
+#pragma once
+
+#include "menu/RuntimeState.h"
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace menu {
+
+inline constexpr std::string_view launchBatchName = "WF.Bat";
+inline constexpr std::string_view shellBatchName = "$$HELL.bat";
+// What the runtime types ahead to run a batch: its name without ".bat", then Enter.
+inline constexpr std::string_view launchKeys = "WF\r";
+inline constexpr std::string_view shellKeys = "$$HELL\r";
+
+// --- Quoting of typed values -----------------------------------------------------------------
+// Where a shell word stands after a piece of a command line.
+enum class QuoteContext {
+    unquoted,      // also inside $( ... ) and ` ... `
+    singleQuoted,  // inside '...'
+    doubleQuoted,  // inside "..."
+    hereDocument,  // in the body of a here-document whose delimiter is not quoted
+    inert,         // in a comment or a quoted here-document's body: nothing is expanded
+};
+// The context at the end of a batch text (it may span several lines).
+QuoteContext quoteContextAfter(std::string_view textSoFar);
+// A typed value made safe for its place: in the open, text of the safe characters (letters,
+// digits and @%+=:,./_~-) stays as it is and anything else is single-quoted; inside quotes only
+// what would end or break out of them is escaped. The value can then only ever be one word's
+// text, never a command.
+std::string quoteTyped(std::string_view value, QuoteContext context);
+// quoteTyped for a value that is put behind `textSoFar`.
+std::string quoteTypedAfter(std::string_view textSoFar, std::string_view value);
+
+// --- Line texts --------------------------------------------------------------------------------
+// A line of the menu (code page 437) in the terminal's UTF-8; plain ASCII stays as it is.
+std::string hostText(std::string_view cp437);
+// The first lines of the launch batch ("Echo Off", "CLS").
+std::vector<std::string> launchHeaderLines();
+// The return lines: the home drive, back to the home folder, "Echo Off", "CLS" and the restart
+// of WFRN with its tail, the last one without its line end.
+std::vector<std::string> returnLines(const RuntimeState& state);
+// The shell batch: no echo, the "Wayfinder Shell" prompt over the current path, a clear
+// screen, the notice.
+std::vector<std::string> shellBatchLines();
+
+// --- Writing -------------------------------------------------------------------------------------
+struct BatchFile {
+    std::string name;  // as the user knows it ("WF.Bat")
+    std::string path;  // on the host
+    std::FILE* file = nullptr;
+    bool failed = false;
+};
+// Creates the batch in the current folder, replacing an older one. False (with the file
+// closed) when it cannot be created.
+bool createBatch(BatchFile& batch, std::string_view name);
+// Writes a line of the runtime's own (ASCII) or of the menu, with or without its line end.
+void writeBatchLine(BatchFile& batch, std::string_view cp437Line, bool lineEnd = true);
+// Closes the batch; false when anything could not be written.
+bool closeBatch(BatchFile& batch);
+// What to tell the user when the batch could not be written: the file and the reason.
+std::string batchProblem(const BatchFile& batch);
+
+// --- Handing the typed-ahead keys to the command interpreter -----------------------------------
+// The interpreter that runs the batches: COMSPEC when set, else SHELL when it is a POSIX shell
+// (sh, bash, dash, ksh, zsh and their kin), else /bin/sh.
+std::string batchInterpreter();
+// The interactive interpreter of the shell (F3): COMSPEC, else SHELL, else /bin/sh.
+std::string interactiveInterpreter();
+// True when the interactive interpreter can be given a start-up file: bash (--rcfile) and the
+// shells that read the file named by ENV (sh, dash, ash, ksh, mksh, posh, yash, busybox).
+bool interpreterTakesStartFile(std::string_view interpreter);
+
+// The host path of the batch file that the keys typed ahead name (its name and Enter, as at a
+// DOS prompt: "WF" runs "WF.BAT" of the current folder, in any case); "" when they name none.
+// The keys are taken out of the type-ahead buffer either way.
+std::string takeTypedAheadBatch();
+
+// Ends the runtime. When the keys typed ahead name a batch file, the terminal is restored and
+// the batch interpreter takes over the process to run it; otherwise the program just ends.
+[[noreturn]] void endRuntime();
+
+// Runs the interactive interpreter in the terminal and waits for it. When the keys typed ahead
+// name a batch file, the interpreter runs it first (when it can take a start-up file).
+void runInteractiveShell();
+
+}  // namespace menu
