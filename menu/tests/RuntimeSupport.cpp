@@ -12,7 +12,7 @@ namespace {
 
 fs::path fixture(const std::string& name) {
     const char* dir = std::getenv("MENU_FIXTURE_DIR");
-    return fs::path(dir && *dir ? dir : "fixtures") / name;
+    return fs::path(dir && *dir ? dir : DEFAULT_MENU_FIXTURE_DIR) / name;
 }
 
 void compileMenus(const fs::path& home, const std::string& source) {
