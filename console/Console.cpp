@@ -344,9 +344,6 @@ void prepareTakeover() {
             fail(std::string("cannot hand the keys over: ") + std::strerror(errno));
         close(fd);
         setenv("PC_KEYS", keysPath, 1);
-        char handover[96];
-        std::snprintf(handover, sizeof handover, "%.9f %.9f", s.now, s.clockBase);
-        setenv("PC_HANDOVER", handover, 1);
         if (!wavPath.empty()) {
             wavTrack.silenceUntil(s.now);
             writeWav(wavPath, wavTrack.samples, wavTrack.synth.sampleRate);
@@ -356,6 +353,10 @@ void prepareTakeover() {
     } else {
         finish();
     }
+    // In every backend the program that takes over appends to the same trace.
+    char handover[96];
+    std::snprintf(handover, sizeof handover, "%.9f %.9f", s.now, s.clockBase);
+    setenv("PC_HANDOVER", handover, 1);
     std::fflush(nullptr);
 }
 
