@@ -21,12 +21,14 @@ std::vector<std::string> wrapWords(std::string_view text, std::size_t width) {
         std::string word(text.substr(i, end - i));
         i = end;
         if (word.empty()) break;
+        if (!line.empty() && line.size() + 1 + word.size() > width) {
+            lines.push_back(line);
+            line.clear();
+        }
         while (word.size() > width) {  // a word longer than a line is split
-            if (!line.empty()) lines.push_back(std::move(line)), line.clear();
             lines.push_back(word.substr(0, width));
             word.erase(0, width);
         }
-        if (!line.empty() && line.size() + 1 + word.size() > width) lines.push_back(std::move(line)), line.clear();
         line += (line.empty() ? "" : " ") + word;
     }
     if (!line.empty()) lines.push_back(line);

@@ -116,7 +116,9 @@ TraceEvent parseLine(const std::string& line) {
     if (run.recordSound) setenv("PC_WAV", (folder / "sound.wav").c_str(), 1);
     else unsetenv("PC_WAV");
     unsetenv("PC_KEYS");
-    unsetenv("PC_SNAPDIR");
+    // QUESTION_SNAPDIR=folder keeps each run's last screen there as final.png, to look at.
+    if (const char* keep = std::getenv("QUESTION_SNAPDIR"); keep && *keep) setenv("PC_SNAPDIR", keep, 1);
+    else unsetenv("PC_SNAPDIR");
     unsetenv("PC_HANDOVER");
     console::start("quiz");
     console::setMode(console::Mode::Graphics640);
@@ -306,6 +308,40 @@ std::string choiceText(const ScreenText& screen, int j, const std::string& separ
     // The banner's last cell is blank: the text ends before the trailing blanks of the row.
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
+}
+
+std::string typedAt(const QuestionResult& result, int row, int column, long from) {
+    long i = result.find([&](const TraceEvent& e) { return e.op == "print" && e.number("row") == row && e.number("col") == column; },
+                         from);
+    if (i < 0) return "";
+    std::string typed;
+    int next = column;
+    for (; i < static_cast<long>(result.events.size()); ++i) {
+        const TraceEvent& e = result.events[static_cast<std::size_t>(i)];
+        if (e.op != "print") continue;
+        if (e.number("row") != row || e.number("col") != next || e.text("text").size() != 1) break;
+        typed += e.text("text");
+        ++next;
+    }
+    if (!typed.empty()) typed.pop_back();  // the closing blank that removes the last block
+    return typed;
+}
+
+std::string visible(std::string text) {
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.pop_back();
+    return text;
+}
+
+int mapLineCount(const std::string& regionCode) {
+    struct Map {
+        const char* code;
+        int steps, markers, frameLines, builtInLines;
+    };
+    static const Map maps[] = {{"1", 342, 11, 0, 0}, {"2", 157, 5, 4, 0},  {"3", 559, 22, 4, 0}, {"4", 234, 8, 4, 0},
+                               {"5", 290, 17, 0, 0}, {"6", 197, 9, 4, 0}, {"0", 503, 11, 4, 25}};
+    for (const Map& m : maps)
+        if (regionCode == m.code) return m.steps + m.markers + m.frameLines + m.builtInLines;
+    return 0;
 }
 
 }  // namespace questiontest

@@ -99,6 +99,17 @@ QuestionResult firstSeedWhere(QuestionRun& run, const std::function<bool(const Q
 // What the feedback box says at the end: "correct", "incorrect", "time is up" or "".
 std::string outcome(const QuestionResult& result);
 
+// The text typed by the typewriter banner that starts at (row, column), from the first such
+// banner at or after event `from`; "" when none starts there.
+std::string typedAt(const QuestionResult& result, int row, int column, long from = 0);
+
+// The text without its trailing blanks and NULs.
+std::string visible(std::string text);
+
+// How many lines the map of a region code draws: one a step, one more a marker, its frame and
+// the world's built-in points.
+int mapLineCount(const std::string& regionCode);
+
 // The text of choice j (1-4) on the question screen, after its label and separator.
 std::string choiceText(const ScreenText& screen, int j, const std::string& separator);
 
