@@ -101,7 +101,7 @@ constexpr std::string_view noEchoLine = "set +vx";
 
 }  // namespace
 
-QuoteContext quoteContextAfter(std::string_view t) {
+QuotePlace quotePlaceAfter(std::string_view t) {
     std::vector<Scan> stack{Scan::plain};
     std::vector<HereDocument> announced;  // bodies that start at the next line end
     std::optional<HereDocument> body;
@@ -216,15 +216,22 @@ QuoteContext quoteContextAfter(std::string_view t) {
         ++i;
     }
     if (body) {
-        return body->literal ? QuoteContext::inert : QuoteContext::hereDocument;
+        return {body->literal ? QuoteContext::inert : QuoteContext::hereDocument, 0};
+    }
+    QuotePlace place;
+    for (Scan s : stack) {
+        place.backquotes += s == Scan::backtick ? 1 : 0;
     }
     switch (stack.back()) {
-    case Scan::single: return QuoteContext::singleQuoted;
-    case Scan::dbl: return QuoteContext::doubleQuoted;
-    case Scan::comment: return QuoteContext::inert;
-    default: return QuoteContext::unquoted;
+    case Scan::single: place.context = QuoteContext::singleQuoted; break;
+    case Scan::dbl: place.context = QuoteContext::doubleQuoted; break;
+    case Scan::comment: place.context = QuoteContext::inert; break;
+    default: place.context = QuoteContext::unquoted; break;
     }
+    return place;
 }
+
+QuoteContext quoteContextAfter(std::string_view t) { return quotePlaceAfter(t).context; }
 
 std::string quoteTyped(std::string_view value, QuoteContext context) {
     std::string out;
@@ -263,8 +270,24 @@ std::string quoteTyped(std::string_view value, QuoteContext context) {
     return std::string(value);
 }
 
+std::string quoteTyped(std::string_view value, QuotePlace place) {
+    std::string out = quoteTyped(value, place.context);
+    // The text between backquotes is read for its end and its escapes first, then as commands.
+    for (int level = 0; level < place.backquotes; ++level) {
+        std::string escaped;
+        for (char c : out) {
+            if (c == '\\' || c == '`' || c == '$') {
+                escaped += '\\';
+            }
+            escaped += c;
+        }
+        out = std::move(escaped);
+    }
+    return out;
+}
+
 std::string quoteTypedAfter(std::string_view textSoFar, std::string_view value) {
-    return quoteTyped(value, quoteContextAfter(textSoFar));
+    return quoteTyped(value, quotePlaceAfter(textSoFar));
 }
 
 std::string hostText(std::string_view cp437) {

@@ -1,0 +1,188 @@
+// The batch files' own lines, and the quoting of typed values checked against real shells:
+// whatever is typed comes out as the same text and runs nothing.
+#include "LaunchSupport.h"
+
+#include "menu/LaunchBatch.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+using menu::QuoteContext;
+
+namespace {
+
+TEST(LaunchBatchQuoting, SafeTextStaysAsItIs) {
+    for (const char* value : {"report.txt", "a-b_c.d", "/tmp/x", "user@host:dir", "100%", "a=b,c+d", "~/notes", ""}) {
+        EXPECT_EQ(menu::quoteTyped(value, QuoteContext::unquoted), value);
+    }
+}
+
+TEST(LaunchBatchQuoting, TheContextAtTheEndOfTheTextSoFar) {
+    const struct {
+        const char* text;
+        QuoteContext context;
+    } cases[] = {
+        {"edit ", QuoteContext::unquoted},
+        {"echo \"", QuoteContext::doubleQuoted},
+        {"echo \"a\" '", QuoteContext::singleQuoted},
+        {"echo 'it''s \"", QuoteContext::singleQuoted},
+        {"echo \\\"", QuoteContext::unquoted},
+        {"echo \"$(cat ", QuoteContext::unquoted},
+        {"echo \"$(cat \"", QuoteContext::doubleQuoted},
+        {"echo \"$(cat (x)) ", QuoteContext::doubleQuoted},
+        {"echo \"`cat ", QuoteContext::unquoted},
+        {"echo a # ", QuoteContext::inert},
+        {"echo a#b ", QuoteContext::unquoted},
+        {"echo a # it's\necho ", QuoteContext::unquoted},
+        {"cat <<EOF\n", QuoteContext::hereDocument},
+        {"cat <<'EOF'\nline\n", QuoteContext::inert},
+        {"cat <<-EOF\nx\n\tEOF\necho ", QuoteContext::unquoted},
+        {"cat <<EOF; echo \"\nstill in the string ", QuoteContext::doubleQuoted},
+        {"cat <<EOF; echo \"\n\"\nthe body ", QuoteContext::hereDocument},
+        {"cat <<<", QuoteContext::unquoted},
+        {"echo 'first\nsecond ", QuoteContext::singleQuoted},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(menu::quoteContextAfter(c.text), c.context) << c.text;
+    }
+}
+
+// Runs `script` with the shell and returns what it printed.
+std::string runShell(const std::string& shell, const std::string& script) {
+    setenv("QUOTING_SCRIPT", script.c_str(), 1);
+    const std::string command = shell + " -c \"$QUOTING_SCRIPT\" 2>&1";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    std::string out;
+    char buffer[256];
+    for (std::size_t n; pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+        out.append(buffer, n);
+    }
+    if (pipe) pclose(pipe);
+    unsetenv("QUOTING_SCRIPT");
+    return out;
+}
+
+TEST(LaunchBatchQuoting, EveryValueIsOneWordOfTheSameTextInEveryPlace) {
+    const std::vector<std::string> values = {
+        "plain", "a b", "; touch X", "$(touch X)", "`touch X`", "it's", "a\"b", "back\\slash", "$HOME",
+        "*", "a'b\"c$d`e\\f", "'", "\"", "\\", "$", "${HOME}", "$((1+1))", "&& touch X", "| touch X",
+        "a\\", "\\'", "x)\"; touch X; (\"", "-n", "EOF", "\xB0\x82",
+    };
+    // Each place prints the value between brackets; each pair is the text before and after it.
+    const std::vector<std::pair<std::string, std::string>> places = {
+        {"printf '[%s]\\n' ", ""},
+        {"printf '[%s]\\n' \"", "\""},
+        {"printf '[%s]\\n' '", "'"},
+        {"printf '[%s]\\n' pre", "post"},
+        {"printf '[%s]\\n' \"$(printf '%s' ", ")\""},
+        {"printf '[%s]\\n' \"`printf '%s' ", "`\""},
+        {"x=`printf '%s' ", "`; printf '[%s]\\n' \"$x\""},
+        {"x=`printf '%s' \"", "\"`; printf '[%s]\\n' \"$x\""},
+        {"x=`printf '%s' '", "'`; printf '[%s]\\n' \"$x\""},
+        {"x=", "; printf '[%s]\\n' \"$x\""},
+        {"cat <<EOF\n[", "]\nEOF"},
+        {"cat <<'EOF'\n[", "]\nEOF"},
+        {"printf 'ok\\n' # ", ""},
+    };
+    launchtest::ScratchFolder folder;
+    for (const char* shell : {"/bin/dash", "/bin/bash"}) {
+        if (!fs::exists(shell)) {
+            ADD_FAILURE() << shell << " is missing";
+            continue;
+        }
+        for (const auto& [front, back] : places) {
+            for (const std::string& value : values) {
+                std::string script = front + menu::quoteTypedAfter(front, value) + back;
+                std::string expected = front.starts_with("printf 'ok") ? "ok\n" : "[" + value + "]\n";
+                if (front.ends_with("pre")) expected = "[pre" + value + "post]\n";
+                EXPECT_EQ(runShell(shell, script), expected) << shell << ": " << script;
+            }
+        }
+        EXPECT_FALSE(fs::exists("X")) << shell << " ran a command from a typed value";
+    }
+}
+
+TEST(LaunchBatchLines, TheRuntimesOwnLinesInShellForm) {
+    launchtest::ScratchFolder folder;
+    menu::RuntimeState state = launchtest::stateWithMenu(1, 1);
+    state.homeDrive = "C";
+    state.homeDir = "\\home\\my menus";
+    state.restartCommand = "WFRN D N";
+    const std::vector<std::string> expected = {
+        "# C:", "cd '/home/my menus'", "set +vx", "printf '\\033[H\\033[2J'", "exec ./WFRN D N",
+    };
+    EXPECT_EQ(menu::returnLines(state), expected);
+    state.restartCommand = "WFRN ";
+    EXPECT_EQ(menu::returnLines(state).back(), "exec ./WFRN");
+    state.restartCommand = "WFRN D;RM X";
+    EXPECT_EQ(menu::returnLines(state).back(), "exec ./WFRN 'D;RM' X") << "the tail cannot add commands";
+    std::ofstream(fs::path(folder.path) / "wfrn") << "";
+    EXPECT_EQ(menu::returnLines(state).back().substr(0, 11), "exec ./wfrn") << "the program file as it is spelt";
+
+    const std::vector<std::string> header = {"set +vx", "printf '\\033[H\\033[2J'", "trap : INT QUIT"};
+    EXPECT_EQ(menu::launchHeaderLines(), header);
+}
+
+TEST(LaunchBatchLines, TheShellBatchSetsThePromptAndShowsTheNotice) {
+    launchtest::ScratchFolder folder;
+    const std::vector<std::string> lines = menu::shellBatchLines();
+    std::string script;
+    for (const std::string& line : lines) script += line + "\n";
+    script += "printf '%s' \"$PS1\"; cd /tmp; printf '|'; eval \"printf '%s' \\\"$PS1\\\"\"";
+    // The prompt is "Wayfinder Shell", a line break and the current folder with ">".
+    const std::string out = runShell("/bin/dash", script);
+    EXPECT_NE(out.find("Please do not load or unload RAM resident Programs while in Wayfinder Shell\n"
+                       "Type Exit to Return\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("Wayfinder Shell\n$PWD>|Wayfinder Shell\n/tmp>"), std::string::npos) << out;
+}
+
+TEST(LaunchBatchLines, MenuTextBecomesUtf8) {
+    EXPECT_EQ(menu::hostText("echo \xB0 caf\x82"), "echo \u2591 caf\u00e9");
+    EXPECT_EQ(menu::hostText("plain ascii ;|&"), "plain ascii ;|&");
+}
+
+TEST(LaunchBatchInterpreter, PosixShellsRunTheBatchesOthersGiveWayToSh) {
+    const char* comspec = std::getenv("COMSPEC");
+    const std::string savedComspec = comspec ? comspec : "";
+    const char* shell = std::getenv("SHELL");
+    const std::string savedShell = shell ? shell : "";
+    unsetenv("COMSPEC");
+    setenv("SHELL", "/usr/bin/fish", 1);
+    EXPECT_EQ(menu::batchInterpreter(), "/bin/sh");
+    EXPECT_EQ(menu::interactiveInterpreter(), "/usr/bin/fish");
+    setenv("SHELL", "/bin/bash", 1);
+    EXPECT_EQ(menu::batchInterpreter(), "/bin/bash");
+    setenv("COMSPEC", "/opt/my-shell", 1);
+    EXPECT_EQ(menu::batchInterpreter(), "/opt/my-shell") << "COMSPEC is the user's explicit choice";
+    EXPECT_TRUE(menu::interpreterTakesStartFile("/bin/bash"));
+    EXPECT_TRUE(menu::interpreterTakesStartFile("/usr/bin/dash"));
+    EXPECT_TRUE(menu::interpreterTakesStartFile("/bin/sh"));
+    EXPECT_FALSE(menu::interpreterTakesStartFile("/usr/bin/fish"));
+    EXPECT_FALSE(menu::interpreterTakesStartFile("/usr/bin/zsh"));
+    if (comspec) setenv("COMSPEC", savedComspec.c_str(), 1); else unsetenv("COMSPEC");
+    if (shell) setenv("SHELL", savedShell.c_str(), 1); else unsetenv("SHELL");
+}
+
+TEST(LaunchBatchInterpreter, TheTypedAheadKeysNameABatchOfTheCurrentFolder) {
+    launchtest::ScratchFolder folder;
+    launchtest::freshScreen();
+    std::ofstream(fs::path(folder.path) / "WF.Bat") << "true\n";
+    console::typeAhead("wf\r");
+    EXPECT_EQ(menu::takeTypedAheadBatch(), (fs::path(folder.path) / "WF.Bat").string()) << "names in any case";
+    EXPECT_EQ(console::pendingTypeAhead(), "") << "the keys were handed over";
+    console::typeAhead("NOPE\r");
+    EXPECT_EQ(menu::takeTypedAheadBatch(), "");
+    console::typeAhead("WF");
+    EXPECT_EQ(menu::takeTypedAheadBatch(), "") << "no Enter, no command";
+    console::typeAhead("../WF\r");
+    EXPECT_EQ(menu::takeTypedAheadBatch(), "");
+}
+
+}  // namespace
