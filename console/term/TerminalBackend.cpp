@@ -1,9 +1,310 @@
-// Placeholder until the terminal backend lands.
+// The terminal backend: the console's screen on a terminal's alternate screen, its keys from raw
+// input. Waits sleep in poll() on the input and a self-pipe (resize, continue), so an idle program
+// costs no CPU; the screen is shown when it changed, at most at a frame rate.
 #include "console/Backends.h"
+#include "console/term/CellViews.h"
+#include "console/term/ConsoleLocks.h"
+#include "console/term/KeyDecoder.h"
+#include "console/term/ScreenWriter.h"
+#include "console/term/TerminalPictures.h"
+#include "console/term/TerminalQuery.h"
+#include "console/term/TerminalState.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 namespace console {
-std::unique_ptr<Backend> makeTerminalBackend(ConsoleState&, std::string& error) {
-    error = "the terminal backend is not built";
-    return nullptr;
+namespace {
+
+using namespace term;
+
+constexpr int inFd = STDIN_FILENO, outFd = STDOUT_FILENO;
+
+// Shortest time between two frames: text frames are small diffs, a cell view of a graphics screen
+// costs more to build, a picture more to send.
+constexpr double textFrame = 0.01, cellFrame = 1.0 / 30, pictureFrame = 0.05;
+constexpr double answerWait = 0.3;  // for the terminal to answer what it can show
+
+double wallNow() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
+
+void writeAll(const std::string& bytes) {
+    const char* p = bytes.data();
+    std::size_t n = bytes.size();
+    while (n > 0) {
+        ssize_t w = write(outFd, p, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return;
+        p += w;
+        n -= static_cast<std::size_t>(w);
+    }
+}
+
+std::string envText(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+class TerminalBackend final : public Backend {
+public:
+    KeyDecoder decoder;
+    ScreenWriter writer;
+    LockReader locks;
+    bool linuxConsole = false;
+    std::string baseLeave;
+    int rows = viewRows, columns = viewColumns;
+    int pixelWidth = 0, pixelHeight = 0;  // of the whole terminal, when it tells
+    bool tooSmall = false, tooSmallShown = false;
+    bool whole = true;  // the next frame measures the terminal and draws everything
+    double lastFrame = -1;
+    double pendingSince = -1;  // when the last byte of an unfinished sequence came
+    std::string graphicsChoice;  // PC_TERM_GRAPHICS: ask (default), cells, kitty, sixel
+    bool asked = false;
+    PictureProtocol pictures = PictureProtocol::none;
+    int cellWidth = 0, cellHeight = 0;
+    int pictureId = 0;  // the kitty image on the screen, 0 when none
+    bool pictureShown = false;
+
+    bool realTime() const override { return true; }
+
+    void collectKeys(ConsoleState& s, double seconds) override {
+        double deadline = wallNow() + std::max(seconds, 0.0);
+        std::size_t before = s.keys.size();
+        for (;;) {
+            if (int why = takeWakeReasons(); why) whole = true;
+            readInput(s, 0);
+            if (pendingSince >= 0 && wallNow() - pendingSince >= sequenceWait) finishSequence(s);
+            double frameAt = nextFrameTime(s);
+            if (frameAt <= wallNow()) show(s);
+            if (s.keys.size() > before) return;
+            double now = wallNow();
+            if (now >= deadline) return;
+            double wakeAt = deadline;
+            if (pendingSince >= 0) wakeAt = std::min(wakeAt, pendingSince + sequenceWait);
+            if (s.dirty || whole) wakeAt = std::min(wakeAt, frameAt);
+            int ms = static_cast<int>(std::ceil(std::max(0.0, wakeAt - now) * 1000));
+            pollfd fds[2] = {{inFd, POLLIN, 0}, {wakeFd(), POLLIN, 0}};
+            poll(fds, 2, ms);
+        }
+    }
+
+    LockKeys lockKeys() override { return readLockKeys(locks); }
+
+    void suspend() override { lendTerminal(); }
+
+    void resume(ConsoleState& s) override {
+        retakeTerminal();
+        whole = true;
+        pictureId = 0;
+        s.dirty = true;
+    }
+
+    void shutdown(const ConsoleState&) override {
+        giveBackTerminal();
+        closeKeyDecoder(decoder);
+    }
+
+    // --- Input ---------------------------------------------------------------------------------
+
+    void takeKeys(ConsoleState& s, std::vector<std::string>& keys) {
+        for (auto& k : keys) s.keys.push_back(std::move(k));
+        keys.clear();
+    }
+
+    // Reads what has come (waiting up to `ms`); false when nothing came.
+    bool readRaw(std::string& into, int ms) {
+        pollfd fd{inFd, POLLIN, 0};
+        if (poll(&fd, 1, ms) <= 0) return false;
+        char buffer[4096];
+        ssize_t n = read(inFd, buffer, sizeof buffer);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) return false;
+        if (n <= 0) endWithMessage("the terminal has closed", 1);
+        into.append(buffer, static_cast<std::size_t>(n));
+        return true;
+    }
+
+    void readInput(ConsoleState& s, int ms) {
+        std::string bytes;
+        while (readRaw(bytes, ms)) ms = 0;
+        if (bytes.empty()) return;
+        std::vector<std::string> keys;
+        feedBytes(decoder, bytes, keys);
+        takeKeys(s, keys);
+        pendingSince = sequencePending(decoder) ? wallNow() : -1;
+    }
+
+    void finishSequence(ConsoleState& s) {
+        std::vector<std::string> keys;
+        flushPending(decoder, keys);
+        takeKeys(s, keys);
+        pendingSince = -1;
+    }
+
+    // --- Output --------------------------------------------------------------------------------
+
+    double nextFrameTime(const ConsoleState& s) const {
+        if (!s.dirty && !whole) return INFINITY;
+        double gap = s.mode == Mode::Text80 ? textFrame : pictures != PictureProtocol::none ? pictureFrame : cellFrame;
+        return lastFrame + gap;
+    }
+
+    void measure() {
+        winsize ws{};
+        if (ioctl(outFd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+            rows = ws.ws_row;
+            columns = ws.ws_col;
+            pixelWidth = ws.ws_xpixel;
+            pixelHeight = ws.ws_ypixel;
+        }
+        tooSmall = rows < viewRows || columns < viewColumns;
+        // A larger terminal shows the screen in its middle.
+        writer.top = tooSmall ? 0 : (rows - viewRows) / 2;
+        writer.left = tooSmall ? 0 : (columns - viewColumns) / 2;
+    }
+
+    // Asks the terminal once, on the first graphics screen, whether it can show pictures.
+    void askTerminal(ConsoleState& s) {
+        asked = true;
+        if (graphicsChoice == "cells") return;
+        std::string got, rest;
+        TerminalAnswers answers;
+        if (graphicsChoice == "ask" || graphicsChoice == "sixel") {
+            writeAll(graphicsQuestions());
+            double until = wallNow() + answerWait;
+            for (double left = answerWait; left > 0; left = until - wallNow()) {
+                readRaw(got, static_cast<int>(std::ceil(left * 1000)));
+                rest.clear();
+                answers = readAnswers(got, rest);
+                if (answers.complete) break;
+            }
+            rest.clear();
+            answers = readAnswers(got, rest);
+            std::vector<std::string> keys;
+            feedBytes(decoder, rest, keys);
+            takeKeys(s, keys);
+            pendingSince = sequencePending(decoder) ? wallNow() : -1;
+        }
+        cellWidth = answers.cellWidth;
+        cellHeight = answers.cellHeight;
+        if ((!cellWidth || !cellHeight) && pixelWidth > 0 && pixelHeight > 0) {
+            cellWidth = pixelWidth / columns;
+            cellHeight = pixelHeight / rows;
+        }
+        if (graphicsChoice == "kitty" || answers.kitty) pictures = PictureProtocol::kitty;
+        else if (graphicsChoice == "sixel" || answers.sixel) pictures = PictureProtocol::sixel;
+        if (pictures == PictureProtocol::sixel && (!cellWidth || !cellHeight)) {
+            if (graphicsChoice == "sixel") {
+                cellWidth = 10;
+                cellHeight = 20;
+            } else {
+                pictures = PictureProtocol::none;  // a picture of unknown size could scroll the screen
+            }
+        }
+        if (pictures == PictureProtocol::kitty) setLeaveCodes("\x1b_Ga=d,d=A,q=2\x1b\\" + baseLeave);
+    }
+
+    std::string moveToView() const {
+        return "\x1b[" + std::to_string(writer.top + 1) + ";" + std::to_string(writer.left + 1) + "H";
+    }
+
+    void showPicture(const ConsoleState& s) {
+        std::string out;
+        if (!writer.known || !pictureShown) {
+            out += "\x1b[?25l\x1b[0m\x1b[2J";
+            forgetScreen(writer);
+        }
+        out += moveToView();
+        if (pictures == PictureProtocol::kitty) {
+            int id = pictureId == 1 ? 2 : 1;
+            out += kittyPicture(s, id, viewColumns, viewRows);
+            if (pictureId) out += kittyDelete(pictureId);
+            pictureId = id;
+        } else {
+            // One row less when nothing is below the view, so the picture cannot scroll it.
+            int pictureRows = writer.top + viewRows < rows ? viewRows : viewRows - 1;
+            out += sixelPicture(s, viewColumns * cellWidth, pictureRows * cellHeight);
+        }
+        writeAll(out);
+        pictureShown = true;
+    }
+
+    void show(ConsoleState& s) {
+        lastFrame = wallNow();
+        if (whole) {
+            whole = false;
+            measure();
+            forgetScreen(writer);
+            tooSmallShown = false;
+            pictureShown = false;
+        }
+        s.dirty = false;
+        if (tooSmall) {
+            if (!tooSmallShown) writeAll(tooSmallBytes(rows, columns));
+            tooSmallShown = true;
+            return;
+        }
+        bool graphics = s.mode != Mode::Text80;
+        if (graphics && !asked) askTerminal(s);
+        if (graphics && pictures != PictureProtocol::none) {
+            showPicture(s);
+            return;
+        }
+        if (pictureShown) {
+            std::string out = pictureId ? kittyDelete(pictureId) : "";
+            pictureId = 0;
+            pictureShown = false;
+            forgetScreen(writer);
+            writeAll(out);
+        }
+        std::string out = frameBytes(writer, graphics ? graphicsView(s) : textView(s), cursorLook(s));
+        if (!out.empty()) writeAll(out);
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> makeTerminalBackend(ConsoleState& s, std::string& error) {
+    std::string termName = envText("TERM");
+    if (termName == "dumb") {
+        error = "the terminal type TERM=dumb cannot show a full screen";
+        return nullptr;
+    }
+    auto b = std::make_unique<TerminalBackend>();
+    b->graphicsChoice = envText("PC_TERM_GRAPHICS");
+    if (b->graphicsChoice.empty()) b->graphicsChoice = "ask";
+    if (b->graphicsChoice != "ask" && b->graphicsChoice != "cells" && b->graphicsChoice != "kitty" &&
+        b->graphicsChoice != "sixel") {
+        error = "PC_TERM_GRAPHICS=" + b->graphicsChoice + " is not one of ask, cells, kitty, sixel";
+        return nullptr;
+    }
+    b->linuxConsole = termName == "linux";
+    b->writer.depth = colourDepthFor(envText("COLORTERM"), termName);
+    b->writer.cursorCodes = b->linuxConsole ? CursorCodes::linuxConsole : CursorCodes::decscusr;
+    b->locks.fd = inFd;
+    if (!openKeyDecoder(b->decoder, termName.c_str(), error)) return nullptr;
+
+    TerminalCodes codes;
+    // Alternate screen; Alt sends Esc first (its old setting saved); no wrapping at the edge.
+    codes.enter = "\x1b[?1049h\x1b[?1036s\x1b[?1036h\x1b[?7l\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
+    // The Linux console has no alternate screen: clear what was drawn.
+    codes.leave = std::string("\x1b[0m") + (b->linuxConsole ? "\x1b[H\x1b[2J" : "") + "\x1b[?7h" +
+                  defaultCursorShapeBytes(b->writer.cursorCodes) + "\x1b[?25h\x1b[?1036r\x1b[?1049l";
+    b->baseLeave = codes.leave;
+    if (!takeTerminal(inFd, outFd, codes, error)) {
+        closeKeyDecoder(b->decoder);
+        return nullptr;
+    }
+    s.dirty = true;
+    return b;
+}
+
 }  // namespace console

@@ -1,0 +1,34 @@
+// Terminal input bytes into the PC's key texts. The escape sequences of xterm, tmux/screen and the
+// Linux console are read by libtermkey (its CSI parser and the terminfo entry of TERM); this
+// layer turns 8-bit meta bytes into Esc-prefixed ones before it, and its keys into PC key texts.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+typedef struct TermKey TermKey;
+
+namespace console::term {
+
+// How long the rest of a sequence may take to arrive before what came counts as typed keys
+// (an Esc alone, or Alt+[ ...).
+inline constexpr double sequenceWait = 0.05;
+
+struct KeyDecoder {
+    TermKey* termkey = nullptr;
+    std::string carry;  // the start of a UTF-8 character whose rest has not come yet
+};
+
+// `term` is the terminal's TERM, for the terminfo key entries; an unknown one still decodes the
+// standard sequences.
+bool openKeyDecoder(KeyDecoder& decoder, const char* term, std::string& error);
+void closeKeyDecoder(KeyDecoder& decoder);
+
+// Feeds bytes and appends the key texts of the keys they complete, in order.
+void feedBytes(KeyDecoder& decoder, std::string_view bytes, std::vector<std::string>& keys);
+// True while an unfinished sequence waits for the rest.
+bool sequencePending(const KeyDecoder& decoder);
+// The wait is over: what is buffered is taken as typed.
+void flushPending(KeyDecoder& decoder, std::vector<std::string>& keys);
+
+}  // namespace console::term

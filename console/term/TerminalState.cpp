@@ -1,0 +1,210 @@
+#include "console/term/TerminalState.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace console::term {
+namespace {
+
+// Everything the handlers touch is plain data set up before they are installed.
+constexpr std::size_t codesCapacity = 512;
+struct SavedTerminal {
+    int in = -1, out = -1;
+    termios saved{}, raw{};
+    char enter[codesCapacity]{};
+    std::size_t enterLength = 0;
+    char leave[codesCapacity]{};
+    std::size_t leaveLength = 0;
+    int pipe[2] = {-1, -1};
+};
+SavedTerminal term;
+volatile sig_atomic_t entered = 0;    // raw mode and alternate screen are on
+volatile sig_atomic_t taken = 0;      // between takeTerminal and giveBackTerminal
+volatile sig_atomic_t lent = 0;       // a command interpreter has the terminal
+volatile sig_atomic_t stoppedByUs = 0;
+volatile sig_atomic_t reasons = 0;
+
+constexpr int endingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int crashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+
+void writeAll(int fd, const char* p, std::size_t n) {
+    while (n > 0) {
+        ssize_t w = write(fd, p, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return;
+        p += w;
+        n -= static_cast<std::size_t>(w);
+    }
+}
+
+void copyCodes(char* to, std::size_t& length, const std::string& from) {
+    length = std::min(from.size(), codesCapacity);
+    std::memcpy(to, from.data(), length);
+}
+
+// Async-signal-safe.
+void leaveNow() {
+    if (!entered) return;
+    entered = 0;
+    writeAll(term.out, term.leave, term.leaveLength);
+    tcsetattr(term.in, TCSADRAIN, &term.saved);
+}
+
+void enterNow() {
+    tcsetattr(term.in, TCSADRAIN, &term.raw);
+    writeAll(term.out, term.enter, term.enterLength);
+    entered = 1;
+}
+
+void wake(int reason) {
+    reasons = reasons | reason;
+    char c = 'w';
+    if (term.pipe[1] >= 0) {
+        ssize_t r = write(term.pipe[1], &c, 1);
+        (void)r;  // a full pipe already holds a wake-up
+    }
+}
+
+void onEndingOrCrash(int sig) {
+    int e = errno;
+    leaveNow();
+    // The handler was reset to the default on entry: the signal, raised again, ends the process
+    // as it would have, once this handler returns.
+    raise(sig);
+    errno = e;
+}
+
+void onStop(int) {
+    int e = errno;
+    if (!lent) {
+        stoppedByUs = entered;
+        leaveNow();
+    }
+    kill(getpid(), SIGSTOP);
+    errno = e;
+}
+
+void onContinue(int) {
+    int e = errno;
+    if (stoppedByUs && taken && !lent) {
+        stoppedByUs = 0;
+        enterNow();
+        wake(wakeContinued);
+    }
+    errno = e;
+}
+
+void onResize(int) {
+    int e = errno;
+    wake(wakeResized);
+    errno = e;
+}
+
+void swallow(int) {}
+
+void install(int sig, void (*handler)(int), int flags) {
+    struct sigaction a {};
+    a.sa_handler = handler;
+    sigemptyset(&a.sa_mask);
+    a.sa_flags = flags;
+    sigaction(sig, &a, nullptr);
+}
+
+void installOwnHandlers() {
+    for (int sig : endingSignals) install(sig, onEndingOrCrash, SA_RESETHAND);
+    for (int sig : crashSignals) install(sig, onEndingOrCrash, SA_RESETHAND);
+    install(SIGTSTP, onStop, SA_RESTART);
+    install(SIGCONT, onContinue, SA_RESTART);
+    install(SIGWINCH, onResize, SA_RESTART);
+}
+
+void atExit() { giveBackTerminal(); }
+
+}  // namespace
+
+bool takeTerminal(int inFd, int outFd, const TerminalCodes& codes, std::string& error) {
+    if (!isatty(inFd) || !isatty(outFd)) {
+        error = "standard input and output are not a terminal";
+        return false;
+    }
+    if (tcgetattr(inFd, &term.saved) != 0) {
+        error = std::string("cannot read the terminal settings: ") + std::strerror(errno);
+        return false;
+    }
+    if (term.pipe[0] < 0 && pipe2(term.pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        error = std::string("cannot make the wake-up pipe: ") + std::strerror(errno);
+        return false;
+    }
+    term.in = inFd;
+    term.out = outFd;
+    term.raw = term.saved;
+    // Raw input, but Ctrl+C, Ctrl+\ and Ctrl+Z still act on the program.
+    term.raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
+    term.raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    term.raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
+    term.raw.c_cflag = (term.raw.c_cflag & ~static_cast<tcflag_t>(CSIZE | PARENB)) | CS8;
+    term.raw.c_cc[VMIN] = 1;
+    term.raw.c_cc[VTIME] = 0;
+    copyCodes(term.enter, term.enterLength, codes.enter);
+    copyCodes(term.leave, term.leaveLength, codes.leave);
+    static bool registered = false;
+    if (!registered) std::atexit(atExit);
+    registered = true;
+    taken = 1;
+    installOwnHandlers();
+    enterNow();
+    return true;
+}
+
+void giveBackTerminal() {
+    if (!taken) return;
+    leaveNow();
+    taken = 0;
+    for (int sig : endingSignals) signal(sig, SIG_DFL);
+    for (int sig : crashSignals) signal(sig, SIG_DFL);
+    for (int sig : {SIGTSTP, SIGCONT, SIGWINCH}) signal(sig, SIG_DFL);
+}
+
+void lendTerminal() {
+    if (!taken) return;
+    leaveNow();
+    lent = 1;
+    // A handler, not SIG_IGN: the child's exec resets it, so the interpreter gets Ctrl+C as usual.
+    install(SIGINT, swallow, SA_RESTART);
+    install(SIGQUIT, swallow, SA_RESTART);
+    install(SIGTSTP, swallow, SA_RESTART);
+}
+
+void retakeTerminal() {
+    if (!taken) return;
+    lent = 0;
+    installOwnHandlers();
+    enterNow();
+}
+
+void setLeaveCodes(const std::string& leave) {
+    sigset_t all, old;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &old);
+    copyCodes(term.leave, term.leaveLength, leave);
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+int wakeFd() { return term.pipe[0]; }
+
+int takeWakeReasons() {
+    char buffer[64];
+    while (term.pipe[0] >= 0 && read(term.pipe[0], buffer, sizeof buffer) > 0) {}
+    int r = reasons;
+    reasons = 0;
+    return r;
+}
+
+}  // namespace console::term
