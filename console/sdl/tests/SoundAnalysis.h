@@ -1,0 +1,59 @@
+// Measuring speaker sound in samples: where it is loud, how long, at what frequency.
+#pragma once
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+namespace sound {
+
+constexpr int rate = 44100;
+constexpr double tick = 65536.0 / 1193182.0;
+
+// Samples of a 16-bit mono WAV (the PC_WAV file), or of raw 16-bit samples when `raw`.
+inline std::vector<std::int16_t> readSamples(const std::filesystem::path& path, bool raw = false) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::size_t skip = raw ? 0 : 44;
+    std::vector<std::int16_t> out(bytes.size() > skip ? (bytes.size() - skip) / 2 : 0);
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[skip + 2 * i]) |
+                                           (static_cast<unsigned char>(bytes[skip + 2 * i + 1]) << 8));
+    return out;
+}
+
+struct Run {
+    std::size_t start, end;  // samples, end exclusive
+    double seconds() const { return static_cast<double>(end - start) / rate; }
+};
+
+// Stretches where the speaker sounds: samples above `threshold`, quiet gaps under `bridge`
+// samples (the inside of one wave) joined.
+inline std::vector<Run> loudRuns(const std::vector<std::int16_t>& s, int threshold = 1500, std::size_t bridge = 200) {
+    std::vector<Run> runs;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (std::abs(s[i]) < threshold) continue;
+        if (!runs.empty() && i - runs.back().end < bridge) runs.back().end = i + 1;
+        else runs.push_back({i, i + 1});
+    }
+    return runs;
+}
+
+// The frequency in the samples [from, to): whole periods between the first and last rising zero
+// crossings, each crossing placed between its two samples.
+inline double frequency(const std::vector<std::int16_t>& s, std::size_t from, std::size_t to) {
+    double first = -1, last = -1;
+    int periods = -1;
+    for (std::size_t i = from + 1; i < to && i < s.size(); ++i)
+        if (s[i - 1] < 0 && s[i] >= 0) {
+            double at = static_cast<double>(i - 1) + static_cast<double>(-s[i - 1]) / (s[i] - s[i - 1]);
+            if (first < 0) first = at;
+            last = at;
+            ++periods;
+        }
+    if (periods < 1) return 0;
+    return periods * rate / (last - first);
+}
+
+}  // namespace sound

@@ -1,0 +1,234 @@
+#include "XSession.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+namespace xsession {
+namespace {
+
+Display* dpy(void* c) { return static_cast<Display*>(c); }
+
+double since(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
+
+void sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+std::optional<long> windowPid(Display* d, Window w) {
+    Atom pidAtom = XInternAtom(d, "_NET_WM_PID", True);
+    if (pidAtom == None) return std::nullopt;
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, w, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) != Success)
+        return std::nullopt;
+    std::optional<long> pid;
+    if (data && count == 1 && format == 32) pid = *reinterpret_cast<long*>(data);
+    if (data) XFree(data);
+    return pid;
+}
+
+int ignoreErrors(Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
+
+bool haveProgram(const std::string& name) {
+    std::string command = "command -v " + name + " >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+bool Server::start(int width, int height, std::string& error) {
+    if (!haveProgram("Xvfb")) {
+        error = "Xvfb is not installed (Debian package xvfb)";
+        return false;
+    }
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) {
+        error = "cannot make a pipe";
+        return false;
+    }
+    server = fork();
+    if (server == 0) {
+        ::close(pipeFds[0]);
+        int null = open("/dev/null", O_RDWR);
+        dup2(null, 0);
+        dup2(null, 1);
+        dup2(null, 2);
+        std::string fd = std::to_string(pipeFds[1]);
+        std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+               "-noreset", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ::close(pipeFds[1]);
+    // Xvfb writes the display number it chose once it accepts connections.
+    std::string number;
+    char c;
+    while (read(pipeFds[0], &c, 1) == 1 && c != '\n') number += c;
+    ::close(pipeFds[0]);
+    if (number.empty()) {
+        error = "Xvfb did not start";
+        return false;
+    }
+    name = ":" + number;
+    XSetErrorHandler(ignoreErrors);
+    connection = XOpenDisplay(name.c_str());
+    if (!connection) {
+        error = "cannot connect to Xvfb on " + name;
+        return false;
+    }
+    return true;
+}
+
+Server::~Server() {
+    if (connection) XCloseDisplay(dpy(connection));
+    if (server > 0) {
+        ::kill(server, SIGTERM);
+        waitpid(server, nullptr, 0);
+    }
+}
+
+std::optional<unsigned long> Server::waitForWindow(pid_t pid, double seconds) {
+    Display* d = dpy(connection);
+    auto start = std::chrono::steady_clock::now();
+    while (since(start) < seconds) {
+        Window root, parent, *children = nullptr;
+        unsigned int count = 0;
+        std::optional<unsigned long> found;
+        if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count)) {
+            for (unsigned int i = 0; i < count && !found; ++i) {
+                XWindowAttributes a;
+                if (!XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable || a.width < 100) continue;
+                if (windowPid(d, children[i]) == pid) found = children[i];
+            }
+            if (children) XFree(children);
+        }
+        if (found) return found;
+        sleepMs(20);
+    }
+    return std::nullopt;
+}
+
+bool Server::geometry(unsigned long window, int& width, int& height) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(dpy(connection), window, &a)) return false;
+    width = a.width;
+    height = a.height;
+    return true;
+}
+
+std::optional<Shot> Server::shot(unsigned long window) {
+    Display* d = dpy(connection);
+    int w, h;
+    if (!geometry(window, w, h)) return std::nullopt;
+    XImage* image = XGetImage(d, window, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes, ZPixmap);
+    if (!image) return std::nullopt;
+    Shot s;
+    s.width = w;
+    s.height = h;
+    s.rgb.resize(static_cast<std::size_t>(w) * h * 3);
+    auto channel = [](unsigned long pixel, unsigned long mask) {
+        int shift = 0;
+        while (mask && !(mask & 1)) {
+            mask >>= 1;
+            ++shift;
+        }
+        return static_cast<std::uint8_t>(((pixel >> shift) & mask) * 255 / (mask ? mask : 1));
+    };
+    std::size_t i = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            unsigned long p = XGetPixel(image, x, y);
+            s.rgb[i++] = channel(p, image->red_mask);
+            s.rgb[i++] = channel(p, image->green_mask);
+            s.rgb[i++] = channel(p, image->blue_mask);
+        }
+    XDestroyImage(image);
+    return s;
+}
+
+void Server::resize(unsigned long window, int width, int height) {
+    XMoveResizeWindow(dpy(connection), window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XSync(dpy(connection), False);
+}
+
+void Server::focus(unsigned long window) {
+    XSetInputFocus(dpy(connection), window, RevertToParent, CurrentTime);
+    XSync(dpy(connection), False);
+}
+
+void Server::close(unsigned long window) {
+    Display* d = dpy(connection);
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window;
+    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, window, False, NoEventMask, &e);
+    XSync(d, False);
+}
+
+Process spawn(const std::string& program, const std::vector<std::string>& arguments, const std::string& folder,
+              const std::map<std::string, std::string>& env) {
+    Process p;
+    p.pid = fork();
+    if (p.pid == 0) {
+        if (chdir(folder.c_str()) != 0) _exit(126);
+        for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
+        int in = open("/dev/null", O_RDONLY);
+        int out = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(in, 0);
+        dup2(out, 1);
+        dup2(err, 2);
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    return p;
+}
+
+std::optional<int> Process::waitExit(double seconds) {
+    if (pid <= 0) return std::nullopt;
+    auto start = std::chrono::steady_clock::now();
+    do {
+        int status;
+        pid_t r = waitpid(pid, &status, WNOHANG);
+        if (r == pid) {
+            pid = -1;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        sleepMs(10);
+    } while (since(start) < seconds);
+    return std::nullopt;
+}
+
+void Process::kill() {
+    if (pid <= 0) return;
+    ::kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    pid = -1;
+}
+
+int run(const std::string& display, const std::string& command) {
+    std::string line = "DISPLAY=" + display + " " + command;
+    int status = std::system(line.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace xsession

@@ -1,0 +1,57 @@
+// A private X server (Xvfb) for the window tests, and what the tests do with the windows on it:
+// find a program's window, take its picture, resize it and close it as a window manager would.
+#pragma once
+#include <sys/types.h>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace xsession {
+
+struct Shot {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgb;  // row by row
+    const std::uint8_t* at(int x, int y) const { return rgb.data() + (static_cast<std::size_t>(y) * width + x) * 3; }
+};
+
+class Server {
+public:
+    // Starts Xvfb on a free display with a 24-bit screen of the given size. `error` says why not.
+    bool start(int width, int height, std::string& error);
+    ~Server();
+    const std::string& display() const { return name; }
+
+    // The mapped top-level window of the process, waiting up to `seconds` for it.
+    std::optional<unsigned long> waitForWindow(pid_t pid, double seconds);
+    std::optional<Shot> shot(unsigned long window);
+    bool geometry(unsigned long window, int& width, int& height);
+    // Moves the window to the top left corner with the new size.
+    void resize(unsigned long window, int width, int height);
+    void focus(unsigned long window);
+    // Asks the window to close (WM_DELETE_WINDOW), as a window manager's close button does.
+    void close(unsigned long window);
+
+private:
+    pid_t server = -1;
+    std::string name;
+    void* connection = nullptr;  // Display*
+};
+
+// A program started with extra environment in a folder, its output to files in that folder.
+struct Process {
+    pid_t pid = -1;
+    std::optional<int> waitExit(double seconds);  // the exit status, or nothing on timeout
+    void kill();
+    ~Process() { kill(); }
+};
+Process spawn(const std::string& program, const std::vector<std::string>& arguments, const std::string& folder,
+              const std::map<std::string, std::string>& env);
+
+// Runs a command line through /bin/sh with DISPLAY set; its exit status.
+int run(const std::string& display, const std::string& command);
+bool haveProgram(const std::string& name);
+
+}  // namespace xsession
