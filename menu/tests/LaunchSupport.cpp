@@ -7,7 +7,10 @@
 #include "tests/support/HeadlessRun.h"
 #include "tests/support/InProcess.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
@@ -111,6 +114,56 @@ ScratchFolder::~ScratchFolder() {
     std::error_code error;
     fs::current_path(previous, error);
     fs::remove_all(path, error);
+}
+
+fs::path makeLaunchHome(const std::string& source) {
+    const fs::path home = testsupport::scratchFolder();
+    const char* dir = std::getenv("MENU_FIXTURE_DIR");
+    const fs::path fixture = fs::path(dir && *dir ? dir : "fixtures") / source;
+    const std::string command = testsupport::programPath("menuc").string() + " -o '" + home.string() + "' '" +
+                                fixture.string() + "' >/dev/null";
+    if (std::system(command.c_str()) != 0) {
+        throw std::runtime_error("menuc could not compile " + fixture.string());
+    }
+    fs::create_symlink(testsupport::programPath("WFRN"), home / "WFRN");
+    return home;
+}
+
+testsupport::RunResult runSession(const fs::path& home, const LaunchSession& session) {
+    testsupport::RunOptions options;
+    options.folder = home;
+    options.keys = session.keys;
+    options.env = {{"PC_CLOCK", sessionClock}, {"PC_IDLE_LIMIT", "5"}, {"COMSPEC", session.interpreter}};
+    for (const auto& [name, value] : session.env) options.env[name] = value;
+    options.arguments = session.arguments;
+    fs::remove_all(home / "snaps");
+    return testsupport::runHeadless("WFRN", options);
+}
+
+std::string fileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> fileLines(const fs::path& path) {
+    std::vector<std::string> out;
+    std::istringstream in(fileText(path));
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        out.push_back(line);
+    }
+    return out;
+}
+
+std::string snapshotRow(const std::string& snapshot, int row) {
+    std::istringstream in(snapshot);
+    std::string line;
+    for (int r = 1; std::getline(in, line); ++r) {
+        if (r == row) return line;
+    }
+    return "";
 }
 
 }  // namespace launchtest

@@ -4,7 +4,10 @@
 
 #include "console/Console.h"
 #include "menu/RuntimeState.h"
+#include "tests/support/HeadlessRun.h"
 
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -38,5 +41,29 @@ struct ScratchFolder {
     std::string path;
     std::string previous;
 };
+
+// --- Whole sessions of the built WFRN on the headless console --------------------------------
+// The launch batch really runs: WFRN ends into the interpreter, which runs the batch and starts
+// WFRN again with the keys not yet read, until the keys run out (status 3) or the runtime ends.
+
+inline constexpr const char* sessionClock = "2026-05-01 10:00:00";
+
+// A new home folder with the menus compiled from fixtures/`source` and WFRN linked in.
+std::filesystem::path makeLaunchHome(const std::string& source = "launch.menu");
+
+struct LaunchSession {
+    std::string keys;
+    std::string interpreter = "/bin/dash";  // COMSPEC
+    std::map<std::string, std::string> env{};
+    std::vector<std::string> arguments{};
+};
+testsupport::RunResult runSession(const std::filesystem::path& home, const LaunchSession& session);
+
+// A file's bytes, "" when it does not exist.
+std::string fileText(const std::filesystem::path& path);
+// A file's lines without their CR LF or LF.
+std::vector<std::string> fileLines(const std::filesystem::path& path);
+// Row `row` (from 1) of a text snapshot, as UTF-8.
+std::string snapshotRow(const std::string& snapshot, int row);
 
 }  // namespace launchtest
