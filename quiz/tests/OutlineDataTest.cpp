@@ -44,7 +44,8 @@ TEST(OutlineDataTest, LabelsRiseAndTellingLinesStand) {
     EXPECT_EQ(firstLineOf(29810), "999,999,  0,0,314,0,314,167,0,167,0,0");
     EXPECT_EQ(firstLineOf(32922).rfind("999,999,0,0,319,0,319,167,0,167,0,0", 0), 0u);
     EXPECT_EQ(firstLineOf(35066).rfind("79,14,77,16,75,17,73,19", 0), 0u);
-    EXPECT_EQ(firstLineOf(31216).rfind("9,999,", 0), 0u);
+    // Europe opens with a marker whose own line is the Caspian shore entering the window.
+    EXPECT_EQ(firstLineOf(31216), "9,999,318,96,312,94");
 }
 
 struct Expected {

@@ -18,6 +18,7 @@ const builtIn = [[6, 15], [7, 15], [13, 13], [21, 14], [28, 14], [30, 16], [32, 
 const worldCarryOn = [[79, 14], [77, 16], [75, 17], [73, 19]];
 
 const rings50 = g.landRings('land-50m.json');
+const seas50 = g.landRings('land-50m.json', true);
 const rings110 = g.landRings('land-110m.json');
 
 function ringAt(rings, seed) {
@@ -36,6 +37,7 @@ function ringAt(rings, seed) {
 function fitContinent(map) {
   const v = map.view;
   const unit = g.continentProjection({ lon: v.lon, lat: v.lat, scale: 1, cx: 0, cy: 0, aspect: continentAspect });
+  if (v.at) return pinnedContinent(map, unit);
   const pts = v.fit.map((p) => unit(g.unwrap([p], v.lon)[0]));
   const xs = pts.map((p) => p[0]), ys = pts.map((p) => p[1]);
   const [minX, maxX, minY, maxY] = [Math.min(...xs), Math.max(...xs), Math.min(...ys), Math.max(...ys)];
@@ -45,6 +47,21 @@ function fitContinent(map) {
   const cx = (b.x0 + b.x1) / 2 - scale * (minX + maxX) / 2;
   const cy = (b.y0 + b.y1) / 2 - scale * (minY + maxY) / 2;
   const proj = g.continentProjection({ lon: v.lon, lat: v.lat, scale, cx, cy, aspect: continentAspect });
+  return { proj, centreLon: v.lon };
+}
+
+// A continent at a given scale with one place pinned to one map point (where a coast must
+// enter the window); the fit points must still land inside the window.
+function pinnedContinent(map, unit) {
+  const v = map.view;
+  const [place, [x, y]] = v.at;
+  const u = unit(g.unwrap([place], v.lon)[0]);
+  const proj = g.continentProjection({ lon: v.lon, lat: v.lat, scale: v.scale, cx: x - v.scale * u[0], cy: y - v.scale * u[1], aspect: continentAspect });
+  const b = map.box;
+  for (const p of v.fit) {
+    const [px, py] = proj(g.unwrap([p], v.lon)[0]);
+    if (px < b.x0 || px > b.x1 || py < b.y0 || py > b.y1) throw new Error(`${map.name}: ${p} falls outside the window`);
+  }
   return { proj, centreLon: v.lon };
 }
 
@@ -123,6 +140,23 @@ function chainPath(chain, rings, projection, box) {
   return runs[0];
 }
 
+// A chain whose first points are fixed map points (`lead`, where the coast enters the window):
+// the coast is walked from the end nearest the first of them, and simplified on from the
+// vertex nearest the last. Fails if a fixed point lies off the coast.
+function leadIn(chain, map, pathPts, total) {
+  const lead = chain.lead;
+  let pts = pathPts;
+  const dist = (a, b) => Math.hypot(a[0] - b[0], a[1] - b[1]);
+  if (dist(pts[pts.length - 1], lead[0]) < dist(pts[0], lead[0])) pts = pts.slice().reverse();
+  if (dist(pts[0], lead[0]) > 2) throw new Error(`${map.name}: the coast does not begin at ${lead[0]}`);
+  const last = lead[lead.length - 1];
+  const off = distanceToPath(last, pts);
+  if (off > 2) throw new Error(`${map.name}: ${last} lies ${off.toFixed(1)} units off the coast`);
+  const at = nearestIndex(pts, last);
+  const rest = g.simplify(pts.slice(at), total - lead.length + 1).slice(1).map((p) => roundPoint(p, map.box));
+  return lead.concat(rest);
+}
+
 function roundPoint([x, y], box) {
   const clamp = (v, lo, hi) => Math.min(hi, Math.max(lo, v));
   return [clamp(Math.round(x), Math.floor(box.x0), Math.ceil(box.x1)), clamp(Math.round(y), Math.floor(box.y0), Math.ceil(box.y1))];
@@ -152,10 +186,10 @@ function buildOutlines(map) {
       outlines[0] = points;
       continue;
     }
-    const pathPts = chainPath(chain, rings, projection, map.box);
+    const pathPts = chainPath(chain, chain.sea ? seas50 : rings, projection, map.box);
     const counts = chain.slots.map((s) => map.counts[s]);
     const total = counts.reduce((a, b) => a + b, 0) - (counts.length - 1);
-    const simple = g.simplify(pathPts, total).map((p) => roundPoint(p, map.box));
+    const simple = chain.lead ? leadIn(chain, map, pathPts, total) : g.simplify(pathPts, total).map((p) => roundPoint(p, map.box));
     let at = 0;
     chain.slots.forEach((slot, k) => {
       outlines[slot] = simple.slice(at, at + counts[k]);

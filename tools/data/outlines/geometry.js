@@ -5,15 +5,19 @@ const topojson = require('topojson-client');
 
 const rad = Math.PI / 180;
 
-// All land rings of a Natural Earth land file as [lon, lat] arrays.
-function landRings(file) {
+// All land rings of a Natural Earth land file as [lon, lat] arrays: the outer rings, or with
+// `holes` the inner ones (inland seas such as the Caspian).
+function landRings(file, holes = false) {
   const topo = require(`world-atlas/${file}`);
   const land = topojson.feature(topo, topo.objects.land);
   const rings = [];
   const geoms = land.type === 'FeatureCollection' ? land.features.map((f) => f.geometry) : [land.geometry];
   for (const g of geoms) {
     const polys = g.type === 'Polygon' ? [g.coordinates] : g.coordinates;
-    for (const p of polys) rings.push(p[0]);
+    for (const p of polys) {
+      if (holes) rings.push(...p.slice(1));
+      else rings.push(p[0]);
+    }
   }
   return rings;
 }

@@ -3,7 +3,11 @@
 // which coastline fills which outline. A chain is one coastline (found by a point on its land,
 // lon/lat) drawn as one or more outlines: the outline slots listed share their end points, so
 // the coast runs on without a gap. `near` picks, of the pieces a window cuts a coast into, the
-// one closest to that lon/lat; `start` is where a closed coast begins.
+// one closest to that lon/lat; `start` is where a closed coast begins; `sea` finds the coast of
+// an inland sea (the Caspian) instead of a land mass; `lead` gives the first map points of the
+// chain, where its coast enters the window, and the build fails if they lie off the coast.
+// A view is fitted to its `fit` points, or, with `scale` and `at`, set to that scale with one
+// place pinned to one map point (the fit points must then still fall inside the window).
 'use strict';
 
 // Continent maps are drawn at 0.8 x 0.6 of a 640 x 200 screen whose pixels are 2.4 times as
@@ -44,10 +48,14 @@ const maps = [
     region: '3', name: 'Europe', label: 31216, stepCount: 559, marker: 'second',
     counts: [33, 32, 29, 29, 29, 29, 31, 35, 38, 35, 32, 27, 25, 19, 37, 32, 19, 17, 14, 12, 9, 40],
     box: { x0: 1, x1: 318, y0: 5, y1: 166 },
-    view: { lon: 16, lat: 52, fit: [[-10.5, 36], [-24.5, 66], [31, 71.2], [44, 40], [20, 34.8]] },
+    // The section opens with the Caspian's north shore entering at (318, 96): the scale is the
+    // largest that keeps Iceland's west tip in the window with that shore pinned there.
+    view: { lon: 14.5, lat: 53, scale: 398, at: [[53.0411, 45.9683], [318, 96]], fit: [[-10.5, 36], [-24.5, 66], [31, 71.2], [44, 40], [20, 34.8]] },
     firstMarkerX: 9,
+    firstLine: '9,999,318,96,312,94',
     chains: [
-      { seed: [30, 55], slots: [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 14, 21], near: [44, 42] },  // Eurasia
+      { seed: [50, 42], sea: true, slots: [0], lead: [[318, 96], [312, 94]], near: [53.04, 45.97] },  // the Caspian, north shore to west shore
+      { seed: [30, 55], slots: [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 14, 21], near: [44, 42] },  // Eurasia
       { seed: [10, 30], slots: [12, 13], near: [10, 36] },    // the north coast of Africa
       { seed: [-2, 53], slots: [15] },                        // Great Britain
       { seed: [-8, 53], slots: [16] },                        // Ireland
