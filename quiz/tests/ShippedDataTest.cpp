@@ -27,10 +27,10 @@ std::string readBytes(const std::string& name) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Widths the quiz shows (the panel cuts countries at 20 and languages at 17; a capital over
-// 20 characters pushes the statement line over the map).
+// Widths the quiz shows (the city question cuts countries at 17, the panel languages at 17; a
+// capital over 20 characters pushes the statement line over the map).
 const std::map<std::string, std::size_t> shownWidth = {
-    {"city", 20}, {"country", 20}, {"money", 15}, {"population", 10}, {"language", 17}, {"area", 10}};
+    {"city", 20}, {"country", 17}, {"money", 15}, {"population", 10}, {"language", 17}, {"area", 10}};
 
 bool isLetterOrSign(unsigned char c) {
     if (c >= 32 && c < 127) return true;

@@ -20,15 +20,15 @@ const cj = (name) => require(`country-json/src/country-by-${name}.json`);
 const outDir = path.resolve(process.argv[2] || path.join(__dirname, '..', '..', '..', 'data'));
 const reportPath = path.join(__dirname, 'crosscheck.txt');
 
-// Field widths of a CITY record and the widths the quiz shows on screen (the information
-// panel cuts countries at 20 and languages at 17; a capital over 20 characters breaks the
-// statement line). Texts longer than the shown width are an error, never cut.
+// Field widths of a CITY record and the widths the quiz shows on screen (the city question
+// cuts countries at 17, the information panel languages at 17; a capital over 20 characters
+// breaks the statement line). Texts longer than the shown width are an error, never cut.
 const layout = [
   ['city', 25], ['country', 28], ['reserved1', 6], ['reserved2', 1], ['reserved3', 6], ['reserved4', 1],
   ['reserved5', 10], ['continentCode', 1], ['capitalMark', 1], ['money', 15], ['population', 10],
   ['language', 24], ['area', 10],
 ];
-const shownWidth = { city: 20, country: 20, money: 15, language: 17, population: 10, area: 10 };
+const shownWidth = { city: 20, country: 17, money: 15, language: 17, population: 10, area: 10 };
 const recordLength = 138;
 const otherCitiesWanted = 3;
 const smallestOtherCity = 5000;

@@ -1,6 +1,8 @@
 // The reviewed table of the 193 UN member states, one row each:
 //   [ISO 3166-1 alpha-2 code, name as shown in the quiz, main language, population in millions]
-// Name: the common English short name, fitted to 20 characters (the information panel's cut).
+// Name: the common English short name, fitted to 17 characters (the city question's cut); a
+// longer name has a reviewed common short form: Bosnia (and Herzegovina), Sao Tomé (and
+// Príncipe), UAE (United Arab Emirates).
 // Main language: the first language of most people, or the lingua franca where no first
 // language covers most of them (Kenya, Pakistan, Nigeria, Indonesia ...); one English name.
 // Population: mid-2025 estimates of the UN World Population Prospects 2024 (medium variant).
@@ -50,7 +52,7 @@ const members = [
   ['NE', 'Niger', 'Hausa', 27.9],
   ['NG', 'Nigeria', 'English', 237.5],
   ['RW', 'Rwanda', 'Kinyarwanda', 14.6],
-  ['ST', 'Sao Tomé & Príncipe', 'Portuguese', 0.24],
+  ['ST', 'Sao Tomé', 'Portuguese', 0.24],
   ['SN', 'Senegal', 'Wolof', 18.9],
   ['SC', 'Seychelles', 'Seselwa Creole', 0.13],
   ['SL', 'Sierra Leone', 'Krio', 8.8],
@@ -144,7 +146,7 @@ const members = [
   ['TL', 'Timor-Leste', 'Tetum', 1.4],
   ['TR', 'Turkey', 'Turkish', 87.7],
   ['TM', 'Turkmenistan', 'Turkmen', 7.6],
-  ['AE', 'United Arab Emirates', 'Arabic', 11.3],
+  ['AE', 'UAE', 'Arabic', 11.3],
   ['UZ', 'Uzbekistan', 'Uzbek', 37.1],
   ['VN', 'Vietnam', 'Vietnamese', 101.6],
   ['YE', 'Yemen', 'Arabic', 41.8],
@@ -154,7 +156,7 @@ const members = [
   ['AT', 'Austria', 'German', 9.1],
   ['BY', 'Belarus', 'Russian', 8.9],
   ['BE', 'Belgium', 'Dutch', 11.8],
-  ['BA', 'Bosnia-Herzegovina', 'Bosnian', 3.1],
+  ['BA', 'Bosnia', 'Bosnian', 3.1],
   ['BG', 'Bulgaria', 'Bulgarian', 6.7],
   ['HR', 'Croatia', 'Croatian', 3.85],
   ['CZ', 'Czechia', 'Czech', 10.7],
