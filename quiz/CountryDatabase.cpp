@@ -34,34 +34,42 @@ void closeCity() {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
-// The first line of POINTER as one decimal number, leading and trailing blanks allowed.
+// The first line of POINTER as one decimal number.
 double readPointerNumber() {
     std::FILE* in = std::fopen(pointerFileName, "rb");
     if (!in) console::fail(std::string("File not found: ") + pointerFileName);
-    std::string line;
-    int c;
-    while ((c = std::fgetc(in)) != EOF && c != '\n') line += static_cast<char>(c);
-    bool empty = line.empty() && c == EOF;
+    std::string text;
+    char buffer[512];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0 && text.find('\n') == std::string::npos;)
+        text.append(buffer, n);
     std::fclose(in);
+    double value = 0;
+    if (std::string error = readPointerText(text, value); !error.empty()) console::fail(error);
+    return value;
+}
 
+}  // namespace
+
+std::string readPointerText(std::string_view text, double& value) {
+    std::string line(text.substr(0, text.find('\n')));
     std::size_t start = 0;
     while (start < line.size() && isBlank(line[start])) ++start;
-    if (empty || start == line.size()) console::fail(std::string(pointerFileName) + " is empty");
+    if (start == line.size()) return std::string(pointerFileName) + " is empty";
     char first = line[start];
     bool numberStart = (first >= '0' && first <= '9') || first == '-' || first == '+' || first == '.';
     const char* begin = line.c_str() + start;
     char* end = nullptr;
-    double value = numberStart ? std::strtod(begin, &end) : 0.0;
-    bool ok = numberStart && end != begin && std::isfinite(value);
+    value = numberStart ? std::strtod(begin, &end) : 0.0;
+    // A count the record numbers cannot reach is no count either.
+    bool ok = numberStart && end != begin && std::isfinite(value) && std::fabs(value) < 1e9;
     if (ok) {
         for (const char* p = end; *p; ++p) ok = ok && isBlank(*p);
     }
-    if (!ok) {
-        console::fail(std::string(pointerFileName) + " does not hold a number: \"" + line.substr(start) +
-                      "\"");
-    }
-    return value;
+    if (!ok) return std::string(pointerFileName) + " does not hold a number: \"" + line.substr(start) + "\"";
+    return "";
 }
+
+namespace {
 
 // The highest record number drawRecordNumber can give for this count.
 long lastRecordInPlay(double countryCount) {

@@ -57,6 +57,10 @@ inline constexpr std::array<FieldLayout, 13> recordLayout{{
 // Splits 138 raw bytes into the record's fields.
 CountryRecord recordFromBytes(std::string_view bytes);
 
+// The number on the first line of a POINTER text (leading and trailing blanks allowed), or
+// why there is none.
+std::string readPointerText(std::string_view text, double& value);
+
 // Closes the previous CITY, reads POINTER into state.countryCount and opens CITY. Stops the
 // program with a message naming the file when POINTER is missing, empty or not a number, when
 // CITY is missing, or when CITY holds fewer records than POINTER puts in play.

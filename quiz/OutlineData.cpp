@@ -42,7 +42,8 @@ int readOutlineNumber(OutlineReader& reader) {
     std::size_t i = reader.position;
     for (; i < text.size() && text[i] != ','; ++i) {
         char c = text[i];
-        if (c >= '0' && c <= '9') value = value * 10 + (c - '0');
+        // Map numbers are small; a runaway digit string saturates instead of overflowing.
+        if (c >= '0' && c <= '9') value = value < 100000000 ? value * 10 + (c - '0') : value;
         else if (c == '-') negative = true;
     }
     if (i < text.size()) {
