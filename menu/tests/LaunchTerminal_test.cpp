@@ -1,0 +1,173 @@
+// Launching on a real terminal: WFRN in a tmux pane with bash and with dash as the user's shell
+// (SHELL, no COMSPEC). The runtime ends into the shell running WF.Bat, whose last line starts
+// WFRN again in the same process.
+#include "LaunchSupport.h"
+
+#include "console/term/tests/TmuxTerminal.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using launchtest::fileLines;
+using launchtest::fileText;
+
+namespace {
+
+// The processes below `pid`, all generations.
+std::vector<int> descendants(int pid) {
+    std::vector<std::pair<int, int>> parents;  // (pid, parent)
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || !std::all_of(name.begin(), name.end(), ::isdigit)) continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string text;
+        std::getline(stat, text);
+        const std::size_t close = text.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream rest(text.substr(close + 2));
+        std::string state;
+        int parent = 0;
+        rest >> state >> parent;
+        parents.emplace_back(std::stoi(name), parent);
+    }
+    std::vector<int> found{pid};
+    for (std::size_t i = 0; i < found.size(); ++i)
+        for (const auto& [p, parent] : parents)
+            if (parent == found[i]) found.push_back(p);
+    found.erase(found.begin());
+    return found;
+}
+
+// The open files of a process, pipes without their numbers.
+std::multiset<std::string> openFiles(int pid) {
+    std::multiset<std::string> files;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(fs::path("/proc") / std::to_string(pid) / "fd", error)) {
+        std::string target = fs::read_symlink(entry.path(), error).string();
+        if (target.starts_with("pipe:")) target = "pipe";
+        files.insert(entry.path().filename().string() + " " + target);
+    }
+    return files;
+}
+
+class LaunchTerminal : public testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        if (!termtest::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+        if (!fs::exists(GetParam())) GTEST_SKIP() << GetParam() << " is not installed";
+        home = launchtest::makeLaunchHome();
+        pane = std::make_unique<termtest::TmuxTerminal>(
+            std::string("env -u COMSPEC SHELL=") + GetParam() +
+                " PC_CONSOLE=term ./WFRN; echo \"ended $?\"; sleep 600",
+            home);
+        if (!termtest::eventually([&] { return takenOver() || ended(); }) || !takenOver()) {
+            const std::string screen = pane->screen();
+            if (screen.find("terminal backend is not built") != std::string::npos)
+                GTEST_SKIP() << "the terminal backend is not built yet";
+            FAIL() << "WFRN did not take over the terminal:\n" << screen;
+        }
+        pane->sendKeys({"x"});  // the day's first start waits for a key
+        ASSERT_TRUE(menuShown()) << pane->screen();
+    }
+    bool takenOver() { return pane->format("#{alternate_on}") == "1"; }
+    bool ended() { return pane->screen().find("ended ") != std::string::npos; }
+    // The menu drawn by a running WFRN.
+    bool menuShown() {
+        return termtest::eventually([&] { return takenOver() && pane->screen().find("Launch Test") != std::string::npos; });
+    }
+    // After a launch of the counting item: its line written and the menu back.
+    bool launchedAndBack(std::size_t launches) {
+        return termtest::eventually([&] { return fileLines(home / "pids.txt").size() >= launches; }) && menuShown();
+    }
+    int runtimePid() {
+        const std::vector<int> below = descendants(std::stoi(pane->format("#{pane_pid}")));
+        return below.empty() ? 0 : below.front();
+    }
+
+    fs::path home;
+    std::unique_ptr<termtest::TmuxTerminal> pane;
+};
+
+INSTANTIATE_TEST_SUITE_P(Shells, LaunchTerminal, testing::Values("/bin/bash", "/bin/dash"),
+                         [](const auto& info) { return fs::path(info.param).filename().string(); });
+
+TEST_P(LaunchTerminal, AHundredLaunchesComeBackToTheSameItemInOneProcess) {
+    pane->sendKeys({"Down", "Down", "Down", "Down", "Down", "Enter"});  // item 6 counts
+    ASSERT_TRUE(launchedAndBack(1)) << pane->screen();
+    const int pid = runtimePid();
+    ASSERT_GT(pid, 0);
+    const std::vector<int> processesAfterOne = descendants(std::stoi(pane->format("#{pane_pid}")));
+    const std::multiset<std::string> filesAfterOne = openFiles(pid);
+    for (std::size_t launch = 2; launch <= 100; ++launch) {
+        pane->sendKeys({"Enter"});  // the same item again: the menu came back to it
+        ASSERT_TRUE(launchedAndBack(launch)) << "launch " << launch << ":\n" << pane->screen();
+    }
+    const auto pids = fileLines(home / "pids.txt");
+    EXPECT_EQ(std::set<std::string>(pids.begin(), pids.end()), std::set<std::string>{std::to_string(pid)})
+        << "every batch ran in the runtime's own process";
+    EXPECT_EQ(descendants(std::stoi(pane->format("#{pane_pid}"))), processesAfterOne);
+    EXPECT_EQ(processesAfterOne.size(), 1u) << "WFRN alone, no shell waiting behind it";
+    EXPECT_EQ(openFiles(pid), filesAfterOne);
+}
+
+TEST_P(LaunchTerminal, AParameterHoldingShellSyntaxRunsNothing) {
+    pane->sendKeys({"Enter"});
+    ASSERT_TRUE(pane->waitForText("Name?")) << pane->screen();
+    pane->sendKeys({"-l", "; touch X"});
+    pane->sendKeys({"Enter"});
+    ASSERT_TRUE(termtest::eventually([&] { return fs::exists(home / "said.txt"); }));
+    ASSERT_TRUE(menuShown()) << pane->screen();
+    EXPECT_EQ(fileText(home / "said.txt"), "; touch X\n");
+    EXPECT_FALSE(fs::exists(home / "X"));
+}
+
+TEST_P(LaunchTerminal, TheShellGoesElsewhereAndExitComesBackHome) {
+    pane->sendKeys({"Down", "Down", "F3"});
+    ASSERT_TRUE(pane->waitForText("Wayfinder Shell\n" + home.string() + ">")) << pane->screen();
+    EXPECT_NE(pane->screen().find("Please do not load or unload RAM resident Programs while in Wayfinder Shell\n"
+                                  "Type Exit to Return\n"),
+              std::string::npos)
+        << pane->screen();
+    pane->sendKeys({"-l", "cd /tmp"});
+    pane->sendKeys({"Enter"});
+    ASSERT_TRUE(pane->waitForText("Wayfinder Shell\n/tmp>")) << pane->screen();
+    pane->sendKeys({"-l", "Exit"});  // as the notice says it
+    pane->sendKeys({"Enter"});
+    ASSERT_TRUE(menuShown()) << pane->screen();
+    EXPECT_FALSE(fs::exists(home / "$$HELL.bat"));
+    // Still on item 3, and at home: its relative file lands in the home folder.
+    pane->sendKeys({"Enter"});
+    ASSERT_TRUE(termtest::eventually([&] { return fs::exists(home / "out.txt"); })) << pane->screen();
+    EXPECT_TRUE(menuShown()) << pane->screen();
+}
+
+TEST_P(LaunchTerminal, CtrlCEndsTheProgramStartedAndTheMenuComesBack) {
+    pane->sendKeys({"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Enter"});  // item 9
+    ASSERT_TRUE(termtest::eventually([&] { return !takenOver(); }));
+    ASSERT_TRUE(termtest::eventually([&] { return descendants(runtimePid()).size() == 1; }))
+        << "sleep runs under the batch";
+    pane->sendKeys({"C-c"});
+    EXPECT_TRUE(menuShown()) << pane->screen();
+    EXPECT_FALSE(ended());
+}
+
+TEST_P(LaunchTerminal, TheExitDialogsYEndsTheRuntimeAndRestoresTheTerminal) {
+    const int pid = runtimePid();
+    pane->sendKeys({"F5"});
+    ASSERT_TRUE(pane->waitForText("Exit To DOS?")) << pane->screen();
+    pane->sendKeys({"y"});
+    ASSERT_TRUE(termtest::eventually([&] { return ended(); })) << pane->screen();
+    EXPECT_NE(pane->screen().find("ended 0"), std::string::npos);
+    EXPECT_EQ(pane->format("#{alternate_on}"), "0");
+    EXPECT_EQ(pane->format("#{cursor_flag}"), "1") << "the cursor is shown again";
+    EXPECT_TRUE(termtest::eventually([&] { return !fs::exists(fs::path("/proc") / std::to_string(pid)); }))
+        << "the runtime's process has ended";
+}
+
+}  // namespace
