@@ -275,4 +275,19 @@ TEST_F(CountryDatabaseTest, ShortfallLeavesTheRecordBufferAlone) {
     EXPECT_EQ(trimText(currentRecord().city), "City 2");
 }
 
+TEST(PointerText, NumbersAndWhatIsNoNumber) {
+    struct Case { const char* text; double value; bool ok; };
+    const Case cases[] = {
+        {" 240\r\n", 240, true}, {"718", 718, true}, {"  5  \nrest", 5, true},
+        {"", 0, false}, {"   \n", 0, false}, {"abc", 0, false}, {"12x", 0, false}, {"1e30", 0, false},
+    };
+    for (const auto& c : cases) {
+        double value = -1;
+        std::string error = readPointerText(c.text, value);
+        EXPECT_EQ(error.empty(), c.ok) << c.text << ": " << error;
+        if (c.ok) EXPECT_EQ(value, c.value) << c.text;
+        else EXPECT_NE(error.find("POINTER"), std::string::npos);
+    }
+}
+
 }  // namespace

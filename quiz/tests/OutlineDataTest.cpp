@@ -137,4 +137,12 @@ TEST(OutlineDataTest, WorldCarriesTheBuiltInOutlineOn) {
     EXPECT_EQ(findOutlineSection(""), nullptr);
 }
 
+// Found by fuzzing: a runaway digit string must not overflow.
+TEST(OutlineReaderTest, ARunawayNumberSaturates) {
+    const OutlineLine lines[] = {{10, "12345678901234567890,7"}};
+    auto numbers = readAll(lines, 10, 2);
+    EXPECT_GT(numbers[0], 99999999);
+    EXPECT_EQ(numbers[1], 7);
+}
+
 }  // namespace
