@@ -215,6 +215,20 @@ void waitForKey(double seconds) {
     s.backend->collectKeys(s, 0);
 }
 
+void sleep(double seconds) {
+    ConsoleState& s = theState;
+    if (seconds <= 0) return;
+    if (!s.backend || !s.backend->realTime()) {
+        s.now += seconds;
+        if (s.backend) s.backend->collectKeys(s, 0);
+        return;
+    }
+    pace(0);
+    double until = wallElapsed() + seconds;
+    for (double left = seconds; left > 0; left = until - wallElapsed()) s.backend->collectKeys(s, left);
+    s.now = std::max(s.now, wallElapsed());
+}
+
 LockKeys lockKeys() {
     ConsoleState& s = theState;
     return s.backend ? s.backend->lockKeys() : LockKeys{};

@@ -71,6 +71,8 @@ std::string pollKey();
 // Sleeps until a key is waiting or `seconds` of console time have passed, without polling.
 // The menu runtime waits this way so that an idle menu costs no CPU.
 void waitForKey(double seconds);
+// Lets `seconds` of console time pass without polling; keys typed meanwhile wait in the buffer.
+void sleep(double seconds);
 LockKeys lockKeys();
 // Replaces the type-ahead buffer: the keys are read next by this program, or handed to the
 // command interpreter that runs after the program ends.

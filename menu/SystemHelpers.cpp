@@ -4,12 +4,12 @@
 #include "menu/Platform.h"
 
 #include <array>
+#include <cmath>
 #include <cctype>
 
 namespace menu {
 namespace {
 
-constexpr double secondsPerDay = 24 * 3600;
 
 std::array<std::vector<Note>, tuneCount + 1> makeTunes() {
     std::array<std::vector<Note>, tuneCount + 1> t;
@@ -76,27 +76,15 @@ void waitTicks(long n) {
     if (n <= 0) {
         return;
     }
-    const long target = console::clockTicks() + n;
-    for (long now = console::clockTicks(); now < target; now = console::clockTicks()) {
-        // Sleep through the ticks that surely lie ahead, then in small steps up to the last one.
-        // waitForKey returns at once while a key waits; the clock reads still move time on.
-        const long ahead = target - now - 1;
-        console::waitForKey(ahead > 0 ? ahead / console::ticksPerSecond : 0.005);
-    }
+    // Sleep to the n-th tick boundary from now; counting by time keeps midnight out of it.
+    const double now = console::clockSeconds();
+    const double boundary = (std::floor(now * console::ticksPerSecond) + static_cast<double>(n)) / console::ticksPerSecond;
+    console::sleep(boundary - now);
 }
 
 void waitSeconds(double n) {
-    const double start = console::clockSeconds();
-    for (;;) {
-        double elapsed = console::clockSeconds() - start;
-        if (elapsed < 0) {
-            elapsed += secondsPerDay;  // the clock passed midnight
-        }
-        if (elapsed >= n) {
-            return;
-        }
-        console::waitForKey(n - elapsed);
-    }
+    // Keys typed meanwhile stay in the buffer; the wait is the same across midnight.
+    console::sleep(n);
 }
 
 std::string waitForAnyKey() {
