@@ -24,15 +24,23 @@ void moveTo(ScreenWriter& w, std::string& out, int row, int column) {
     w.atColumn = column;
 }
 
+// A blank shows no foreground: it is the same whatever the foreground, and keeps the one in effect.
+bool blank(const TermCell& c) { return c.character == U' '; }
+
+bool sameLook(const TermCell& a, const TermCell& b) {
+    return a.character == b.character && a.background == b.background && (blank(a) || a.foreground == b.foreground);
+}
+
 void setColours(ScreenWriter& w, std::string& out, const TermCell& cell) {
-    bool fg = w.foreground != cell.foreground, bg = w.background != cell.background;
+    bool fg = w.foreground != cell.foreground && !(blank(cell) && w.foreground >= 0);
+    bool bg = w.background != cell.background;
     if (!fg && !bg) return;
     out += "\x1b[";
     if (fg) appendColourParameters(out, w.depth, cell.foreground, false);
     if (fg && bg) out += ';';
     if (bg) appendColourParameters(out, w.depth, cell.background, true);
     out += 'm';
-    w.foreground = cell.foreground;
+    if (fg) w.foreground = cell.foreground;
     w.background = cell.background;
 }
 
@@ -89,12 +97,12 @@ std::string frameBytes(ScreenWriter& w, const CellView& view, const CursorLook& 
         TermCell* have = &w.shown[r * viewColumns];
         int row = w.top + r;
         for (int c = 0; c < viewColumns; ++c) {
-            if (!whole && want[c] == have[c]) continue;
+            if (!whole && sameLook(want[c], have[c])) continue;
             int column = w.left + c;
             // Rewrite a short run of unchanged cells in the colours in effect instead of jumping.
             if (w.atRow == row && w.atColumn >= 0 && column > w.atColumn && column - w.atColumn <= gapRewrite) {
                 bool sameColours = std::all_of(want + (w.atColumn - w.left), want + c, [&](const TermCell& t) {
-                    return t.foreground == w.foreground && t.background == w.background;
+                    return (blank(t) || t.foreground == w.foreground) && t.background == w.background;
                 });
                 if (sameColours)
                     for (int k = w.atColumn - w.left; k < c; ++k) writeCell(w, out, want[k]);

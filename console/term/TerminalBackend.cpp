@@ -174,7 +174,10 @@ public:
     // Asks the terminal once, on the first graphics screen, whether it can show pictures.
     void askTerminal(ConsoleState& s) {
         asked = true;
-        if (graphicsChoice == "cells") return;
+        // The Linux console has neither, and would print a question it does not know.
+        if (graphicsChoice == "cells" || (graphicsChoice == "ask" && linuxConsole)) return;
+        // A terminal that does not know a question may show some of it: draw everything anew.
+        forgetScreen(writer);
         std::string got, rest;
         TerminalAnswers answers;
         if (graphicsChoice == "ask" || graphicsChoice == "sixel") {
@@ -296,7 +299,8 @@ std::unique_ptr<Backend> makeTerminalBackend(ConsoleState& s, std::string& error
     // Alternate screen; Alt sends Esc first (its old setting saved); no wrapping at the edge.
     codes.enter = "\x1b[?1049h\x1b[?1036s\x1b[?1036h\x1b[?7l\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
     // The Linux console has no alternate screen: clear what was drawn.
-    codes.leave = std::string("\x1b[0m") + (b->linuxConsole ? "\x1b[H\x1b[2J" : "") + "\x1b[?7h" +
+    // CAN first: a signal may come in the middle of a sequence, which it cancels.
+    codes.leave = std::string("\x18\x1b[0m") + (b->linuxConsole ? "\x1b[H\x1b[2J" : "") + "\x1b[?7h" +
                   defaultCursorShapeBytes(b->writer.cursorCodes) + "\x1b[?25h\x1b[?1036r\x1b[?1049l";
     b->baseLeave = codes.leave;
     if (!takeTerminal(inFd, outFd, codes, error)) {

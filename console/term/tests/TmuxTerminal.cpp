@@ -48,7 +48,9 @@ bool eventually(const std::function<bool()>& done) {
 }
 
 TmuxTerminal::TmuxTerminal(const std::string& command, const fs::path& folder, int columns, int rows) {
-    socket_ = folder / "tmux.sock";
+    // A server of its own each time: one being killed may still hold its socket for a moment.
+    static int servers = 0;
+    socket_ = folder / ("tmux-" + std::to_string(++servers) + ".sock");
     fs::path conf = folder / "tmux.conf";
     std::ofstream(conf) << "set -g status off\n"
                            "set -g default-terminal tmux-256color\n"
