@@ -380,3 +380,33 @@ TEST_F(TerminalInTmux, CtrlZStopsWithTheTerminalGivenBackAndContinuingRedraws) {
 }
 
 }  // namespace
+
+// --- The quiz ----------------------------------------------------------------------------------------
+
+namespace {
+
+fs::path dataDir() {
+    const char* dir = std::getenv("DATA_DIR");
+    return dir && *dir ? dir : DEFAULT_DATA_DIR;
+}
+
+}  // namespace
+
+TEST_F(TerminalInTmux, TheQuizCanBePlayedInTmux) {
+    if (!fs::exists(programPath("quiz"))) GTEST_SKIP() << "the quiz is not built";
+    for (const char* file : {"POINTER", "CITY", "names.pic", "quiz.pic"}) fs::copy_file(dataDir() / file, folder / file);
+    start("stty -g > before.txt; sh -c 'echo $$ > pid.txt; exec env PC_CONSOLE=term COLORTERM=truecolor " +
+          shellQuote(programPath("quiz").string()) + "'; stty -g > after.txt; echo done > done.txt; exec sleep 600");
+    // The picture's text is read as characters as well as the printed text.
+    ASSERT_TRUE(terminal->waitForText("H o w   m a n y   p l a y e r s ?")) << terminal->screen();
+    terminal->sendKeys({"1"});
+    ASSERT_TRUE(terminal->waitForText("P l e a s e   e n t e r   y o u r   n a m e   p l a y e r")) << terminal->screen();
+    terminal->sendKeys({"A", "n", "n", "a"});
+    ASSERT_TRUE(terminal->waitForText("A n n a")) << terminal->screen();
+    terminal->sendKeys({"Enter"});
+    ASSERT_TRUE(terminal->waitForText("P I C K   T I M E   T O   A N S W E R   Q U E S T I O N")) << terminal->screen();
+    kill(std::stoi(readFile(folder / "pid.txt")), SIGTERM);
+    ASSERT_TRUE(eventually([&] { return fs::exists(folder / "done.txt") && fs::file_size(folder / "done.txt") > 0; }));
+    EXPECT_EQ(readFile(folder / "after.txt"), readFile(folder / "before.txt"));
+    EXPECT_EQ(terminal->format("#{alternate_on},#{cursor_flag}"), "0,1");
+}
