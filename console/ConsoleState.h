@@ -35,10 +35,9 @@ public:
     virtual ~Backend() = default;
     // Real-time backends keep the program at the pace of the timeline; headless runs freely.
     virtual bool realTime() const = 0;
-    // Called when the screen may have changed; a backend shows it when it sees fit.
-    virtual void screenChanged(const ConsoleState&) {}
     // Moves keys that arrived into the state's key queue. Waits up to `seconds` of wall time for
-    // input when `seconds` > 0; returns early when a key arrived.
+    // input when `seconds` > 0; returns early when a key arrived. Real-time backends show the
+    // screen here when `dirty` is set, and clear it.
     virtual void collectKeys(ConsoleState& state, double seconds) = 0;
     virtual void playTone(const ToneRequest&) {}
     virtual LockKeys lockKeys() { return {}; }
