@@ -182,6 +182,19 @@ TEST(RuntimeSession, MissingSubmenuIsNamedAndLeadsBack) {
     EXPECT_EQ(trailLines(home), trailOf({{"MENU", 1}}));
 }
 
+TEST(RuntimeSession, RefusedItemSoundsTheAlertAndKeepsTheSelection) {
+    const fs::path home = runtimetest::makeHome("locked.menu");
+    const auto r = runtimetest::run(home, {"x2<snap:asked><Esc><wait:1><snap:refused><Enter><snap:again>"});
+    EXPECT_NE(r.snapshotText("asked").find("Enter Password"), std::string::npos);
+    const std::string refused = r.snapshotText("refused");
+    EXPECT_EQ(shownTitle(refused), "Locked Test");
+    EXPECT_EQ(refused.find("Enter Password"), std::string::npos) << "the screen is given back";
+    EXPECT_GE(r.events("tone").size(), 4u) << "the alert tune's four notes";
+    // Enter asks again: item 2 is still the selected one.
+    EXPECT_NE(r.snapshotText("again").find("Enter Password"), std::string::npos);
+    EXPECT_EQ(trailLines(home), trailOf({{"MENU", 1}}));
+}
+
 TEST(RuntimeSession, HomeCheckWantsTheProgramInTheCurrentFolder) {
     const fs::path home = runtimetest::makeHomeWithoutProgram();
     const auto r = runtimetest::run(home, {"<snap:home>x"});
