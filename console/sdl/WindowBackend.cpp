@@ -5,6 +5,7 @@
 #include "console/sdl/SpeakerFeed.h"
 #include "console/sdl/WindowFrame.h"
 #include "console/sdl/WindowKeys.h"
+#include "console/sdl/WindowScaler.h"
 
 #include <SDL.h>
 #include <fcntl.h>
@@ -29,6 +30,8 @@ using Clock = std::chrono::steady_clock;
 constexpr double cursorBlinkHalfPeriod = 16.0 / 70.0;
 // Polls of the keyboard closer together than this find nothing new; they skip the event pump.
 constexpr double pumpInterval = 0.001;
+// The audio device closes after this many seconds of silence.
+constexpr double audioIdleClose = 2.0;
 // At the end, sound already scheduled may play out for at most this long.
 constexpr double soundDrainLimit = 1.0;
 
@@ -50,11 +53,12 @@ public:
 
 private:
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* picture = nullptr;  // the screen at its native size
-    SDL_Texture* scaled = nullptr;   // the picture enlarged by whole pixels, then smoothed to fit
-    FrameSize pictureSize{0, 0}, scaledSize{0, 0};
-    bool targetsSupported = false;
+    SDL_Surface* surface = nullptr;  // the window's pixels; replaced when the window is resized
+    SDL_Surface* staging = nullptr;  // 0xRRGGBB pixels when the window's are in another format
+    bool surfaceLost = true;         // resized: get the surface again and draw it all
+    std::vector<std::uint32_t> frame, shownFrame;  // the screen at native size: now and as shown
+    FrameSize shownSize{0, 0};
+    WindowScaler scaler;
 
     Clock::time_point started = Clock::now();
     Clock::time_point lastPresent{}, lastPump{};
@@ -65,7 +69,7 @@ private:
     bool closedByUser = false;
 
     SDL_AudioDeviceID audio = 0;
-    bool audioPaused = false;
+    bool soundWanted = true;
     SpeakerFeed feed;
 
     bool cursorBlinkOn(Clock::time_point now) const {
@@ -85,9 +89,11 @@ private:
         return started + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(next));
     }
 
-    void openAudio();
-    void pauseIdleAudio();
+    bool openAudio();
+    void closeIdleAudio();
+    void closeAudio();
     void pumpEvents(ConsoleState& s);
+    void takeQueuedEvents(ConsoleState& s);
     void handleEvent(ConsoleState& s, const SDL_Event& e);
     void presentIfDue(ConsoleState& s);
     void present(ConsoleState& s);
@@ -117,7 +123,9 @@ void initialWindowSize(int& w, int& h) {
 bool WindowBackend::open(ConsoleState& s, std::string& error) {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    // The window's pixels go straight to the display: only the parts that changed are sent, which
+    // costs far less than redrawing the whole window through a 3D driver for a blinking cursor.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_APP_NAME, s.programName.c_str());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot open a window: ") + SDL_GetError();
@@ -126,33 +134,27 @@ bool WindowBackend::open(ConsoleState& s, std::string& error) {
     int w, h;
     initialWindowSize(w, h);
     window = SDL_CreateWindow(s.programName.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
     SDL_SetWindowMinimumSize(window, 320, 240);
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer) {
-        error = std::string("cannot draw in the window: ") + SDL_GetError();
-        return false;
-    }
-    targetsSupported = SDL_RenderTargetSupported(renderer);
-    // Shown only now: a window manager that resizes a new window at once then finds the
-    // renderer ready to follow.
     SDL_ShowWindow(window);
     SDL_DisplayMode mode;
     if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window)), &mode) == 0 && mode.refresh_rate > 0)
         frameInterval = 1.0 / mode.refresh_rate;
     SDL_StartTextInput();
-    openAudio();
+    if (const char* sound = std::getenv("PC_SOUND"); sound && std::strcmp(sound, "off") == 0) soundWanted = false;
     return true;
 }
 
-// No audio device, or PC_SOUND=off: the program runs silently.
-void WindowBackend::openAudio() {
-    if (const char* sound = std::getenv("PC_SOUND"); sound && std::strcmp(sound, "off") == 0) return;
+// The device opens with the first tone and closes when the speaker has been silent a while, so
+// that a program waiting for a key keeps no sound stream running. No audio device, or
+// PC_SOUND=off: the program runs silently.
+bool WindowBackend::openAudio() {
+    if (audio) return true;
+    if (!soundWanted) return false;
     // The sound libraries that SDL tries in turn report a missing device on standard error;
     // for this program that is no error, so they say it to nobody.
     std::fflush(stderr);
@@ -167,7 +169,11 @@ void WindowBackend::openAudio() {
             ::close(saved);
         }
     } restore{savedError};
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        soundWanted = false;
+        return false;
+    }
+    feed = SpeakerFeed{};
     SDL_AudioSpec want{}, have{};
     want.freq = feed.synth.sampleRate;
     want.format = AUDIO_S16SYS;
@@ -177,37 +183,34 @@ void WindowBackend::openAudio() {
     want.userdata = this;
     audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (!audio) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
+        soundWanted = false;  // no device now: no use asking again at every tone
+        return false;
     }
     // Room for the device's buffer and for the program's wake-ups to come late.
     feed.latency = std::max<long long>(2LL * have.samples, std::llround(0.035 * feed.synth.sampleRate));
     feed.maxLead = std::llround(0.25 * feed.synth.sampleRate);
-    audioPaused = true;  // started by the first tone
+    SDL_PauseAudioDevice(audio, 0);
+    return true;
 }
 
 void WindowBackend::playTone(const ToneRequest& t) {
-    if (!audio) return;
+    if (!openAudio()) return;
     SDL_LockAudioDevice(audio);
     feed.schedule(t.hz, t.start, t.seconds);
     SDL_UnlockAudioDevice(audio);
-    if (audioPaused) {
-        SDL_PauseAudioDevice(audio, 0);
-        audioPaused = false;
-    }
 }
 
-// Half a second after the last tone the speaker's filters are at rest: the device can stop
-// asking for samples until the next tone.
-void WindowBackend::pauseIdleAudio() {
-    if (!audio || audioPaused) return;
+void WindowBackend::closeIdleAudio() {
+    if (!audio) return;
     SDL_LockAudioDevice(audio);
-    bool idle = feed.rendered > feed.soundedBy() + feed.synth.sampleRate / 2;
+    bool idle = feed.rendered > feed.soundedBy() + static_cast<long long>(audioIdleClose * feed.synth.sampleRate);
     SDL_UnlockAudioDevice(audio);
-    if (idle) {
-        SDL_PauseAudioDevice(audio, 1);
-        audioPaused = true;
-    }
+    if (idle) closeAudio();
+}
+
+void WindowBackend::closeAudio() {
+    if (audio) SDL_CloseAudioDevice(audio);
+    audio = 0;
 }
 
 LockKeys WindowBackend::lockKeys() {
@@ -217,14 +220,10 @@ LockKeys WindowBackend::lockKeys() {
 
 void WindowBackend::collectKeys(ConsoleState& s, double seconds) {
     Clock::time_point now = Clock::now();
-    if (seconds <= 0) {
-        if (secondsBetween(lastPump, now) >= pumpInterval) pumpEvents(s);
-        presentIfDue(s);
-        return;
-    }
-    pumpEvents(s);
+    if (secondsBetween(lastPump, now) >= pumpInterval) pumpEvents(s);
     presentIfDue(s);
-    pauseIdleAudio();
+    if (seconds <= 0) return;
+    closeIdleAudio();
     const std::size_t before = s.keys.size();
     const Clock::time_point deadline = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     while (s.keys.size() == before) {
@@ -236,9 +235,12 @@ void WindowBackend::collectKeys(ConsoleState& s, double seconds) {
         else if (cursorBlinks(s)) wake = std::min(wake, nextBlinkChange(now));
         int ms = static_cast<int>(std::ceil(secondsBetween(now, wake) * 1000));
         SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, std::max(ms, 0))) {
+        // Sleeps on the display connection; it reads what arrived before it returns.
+        bool got = SDL_WaitEventTimeout(&e, std::max(ms, 0));
+        lastPump = Clock::now();
+        if (got) {
             handleEvent(s, e);
-            pumpEvents(s);
+            takeQueuedEvents(s);
         }
         presentIfDue(s);
     }
@@ -246,8 +248,14 @@ void WindowBackend::collectKeys(ConsoleState& s, double seconds) {
 
 void WindowBackend::pumpEvents(ConsoleState& s) {
     lastPump = Clock::now();
+    SDL_PumpEvents();
+    takeQueuedEvents(s);
+}
+
+// The events SDL already read, without reading the display connection again for each.
+void WindowBackend::takeQueuedEvents(ConsoleState& s) {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) handleEvent(s, e);
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handleEvent(s, e);
 }
 
 void WindowBackend::handleEvent(ConsoleState& s, const SDL_Event& e) {
@@ -260,15 +268,9 @@ void WindowBackend::handleEvent(ConsoleState& s, const SDL_Event& e) {
             closedByUser = true;
             endProgram(0);
         }
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) surfaceLost = true;
         needPresent = true;
         break;
-    case SDL_RENDER_DEVICE_RESET:
-        if (picture) SDL_DestroyTexture(picture);
-        if (scaled) SDL_DestroyTexture(scaled);
-        picture = scaled = nullptr;
-        needPresent = true;
-        break;
-    case SDL_RENDER_TARGETS_RESET: needPresent = true; break;
     case SDL_KEYDOWN: {
         const SDL_Keysym& k = e.key.keysym;
         WindowAction action = windowActionForKeyDown(k.scancode, k.mod);
@@ -308,47 +310,60 @@ void WindowBackend::presentIfDue(ConsoleState& s) {
 }
 
 void WindowBackend::present(ConsoleState& s) {
-    FrameSize size = frameSize(s.mode);
-    if (!picture || size.width != pictureSize.width || size.height != pictureSize.height) {
-        if (picture) SDL_DestroyTexture(picture);
-        picture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, size.width, size.height);
-        if (!picture) return;
-        SDL_SetTextureScaleMode(picture, SDL_ScaleModeNearest);
-        pictureSize = size;
-    }
-    void* pixels;
-    int pitch;
-    if (SDL_LockTexture(picture, nullptr, &pixels, &pitch) != 0) return;
-    drawFrame(s, shownCursorOn, static_cast<std::uint32_t*>(pixels), pitch / 4);
-    SDL_UnlockTexture(picture);
+    const FrameSize size = frameSize(s.mode);
+    frame.resize(static_cast<std::size_t>(size.width) * size.height);
+    drawFrame(s, shownCursorOn, frame.data(), size.width);
 
-    int outW, outH;
-    SDL_GetRendererOutputSize(renderer, &outW, &outH);
-    PictureRect r = pictureRect(outW, outH);
-    SDL_Rect target{r.x, r.y, r.width, r.height};
-    SDL_Texture* source = picture;
-    // Sharp pixels at any size: enlarge by whole pixels first, then smooth only the last
-    // fraction, so that every PC pixel keeps its share of the picture and its hard edges.
-    int fx = std::max(1, (r.width + size.width - 1) / size.width), fy = std::max(1, (r.height + size.height - 1) / size.height);
-    bool exact = size.width * fx == r.width && size.height * fy == r.height;
-    if (targetsSupported && !exact) {
-        FrameSize want{size.width * fx, size.height * fy};
-        if (!scaled || want.width != scaledSize.width || want.height != scaledSize.height) {
-            if (scaled) SDL_DestroyTexture(scaled);
-            scaled = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, want.width, want.height);
-            if (scaled) SDL_SetTextureScaleMode(scaled, SDL_ScaleModeLinear);
-            scaledSize = want;
-        }
-        if (scaled && SDL_SetRenderTarget(renderer, scaled) == 0) {
-            SDL_RenderCopy(renderer, picture, nullptr, nullptr);
-            SDL_SetRenderTarget(renderer, nullptr);
-            source = scaled;
+    bool whole = surfaceLost || size.width != shownSize.width || size.height != shownSize.height;
+    if (surfaceLost) {
+        surface = SDL_GetWindowSurface(window);
+        if (!surface) return;
+        if (staging) SDL_FreeSurface(staging);
+        staging = nullptr;
+        if (surface->format->format != SDL_PIXELFORMAT_RGB888 && surface->format->format != SDL_PIXELFORMAT_ARGB8888)
+            staging = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGB888);
+        surfaceLost = false;
+    }
+    if (whole) scaler.configure(size.width, size.height, pictureRect(surface->w, surface->h));
+
+    // The native pixels that changed since the last frame shown.
+    int x0 = size.width, y0 = size.height, x1 = -1, y1 = -1;
+    if (!whole) {
+        for (int y = 0; y < size.height; ++y) {
+            const std::uint32_t* now = frame.data() + static_cast<std::ptrdiff_t>(y) * size.width;
+            const std::uint32_t* was = shownFrame.data() + static_cast<std::ptrdiff_t>(y) * size.width;
+            if (std::equal(now, now + size.width, was)) continue;
+            y0 = std::min(y0, y);
+            y1 = y;
+            for (int x = 0; x < size.width; ++x)
+                if (now[x] != was[x]) {
+                    x0 = std::min(x0, x);
+                    x1 = std::max(x1, x);
+                }
         }
     }
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, source, nullptr, &target);
-    SDL_RenderPresent(renderer);
+    frame.swap(shownFrame);
+    shownSize = size;
+    if (!whole && x1 < 0) {
+        if (needPresent) SDL_UpdateWindowSurface(window);  // exposed: show the same pixels again
+        return;
+    }
+
+    SDL_Surface* target = staging ? staging : surface;
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+    auto* pixels = static_cast<std::uint32_t*>(target->pixels);
+    const int pitch = target->pitch / 4;
+    PictureRect area = whole ? scaler.picture : scaler.affected(x0, y0, x1, y1);
+    if (whole)
+        for (int y = 0; y < target->h; ++y) std::fill_n(pixels + static_cast<std::ptrdiff_t>(y) * pitch, target->w, 0u);
+    scaler.scale(shownFrame.data(), size.width, pixels, pitch, area);
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+
+    SDL_Rect changed{area.x, area.y, area.width, area.height};
+    if (whole) changed = {0, 0, surface->w, surface->h};
+    if (staging) SDL_BlitSurface(staging, &changed, surface, &changed);
+    if (whole) SDL_UpdateWindowSurface(window);
+    else SDL_UpdateWindowSurfaceRects(window, &changed, 1);
 }
 
 void WindowBackend::toggleFullscreen() {
@@ -376,10 +391,7 @@ void WindowBackend::saveScreen(const ConsoleState& s) {
 
 void WindowBackend::suspend() {
     if (window) SDL_HideWindow(window);
-    if (audio && !audioPaused) {
-        SDL_PauseAudioDevice(audio, 1);
-        audioPaused = true;
-    }
+    closeAudio();
 }
 
 void WindowBackend::resume(ConsoleState& s) {
@@ -393,7 +405,7 @@ void WindowBackend::resume(ConsoleState& s) {
 
 // Lets the last tones play out: a program that ends right after a tone is still heard whole.
 void WindowBackend::drainSound() {
-    if (!audio || audioPaused || closedByUser) return;
+    if (!audio || closedByUser) return;
     Clock::time_point until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(soundDrainLimit));
     while (Clock::now() < until) {
         SDL_LockAudioDevice(audio);
@@ -410,14 +422,10 @@ void WindowBackend::shutdown(const ConsoleState&) {
 }
 
 void WindowBackend::close() {
-    if (audio) SDL_CloseAudioDevice(audio);
-    audio = 0;
-    if (scaled) SDL_DestroyTexture(scaled);
-    if (picture) SDL_DestroyTexture(picture);
-    if (renderer) SDL_DestroyRenderer(renderer);
-    if (window) SDL_DestroyWindow(window);
-    scaled = picture = nullptr;
-    renderer = nullptr;
+    closeAudio();
+    if (staging) SDL_FreeSurface(staging);
+    if (window) SDL_DestroyWindow(window);  // its surface goes with it
+    staging = surface = nullptr;
     window = nullptr;
     SDL_Quit();
 }
