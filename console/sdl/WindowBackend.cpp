@@ -123,14 +123,15 @@ void initialWindowSize(int& w, int& h) {
 bool WindowBackend::open(ConsoleState& s, std::string& error) {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    // The window's pixels go straight to the display: only the parts that changed are sent, which
-    // costs far less than redrawing the whole window through a 3D driver for a blinking cursor.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_APP_NAME, s.programName.c_str());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
+    // On X11 the window's pixels go straight to the display: only the parts that changed are
+    // sent, which costs far less than redrawing the whole window through a 3D driver (often a
+    // software one) for a blinking cursor. Other drivers draw a window's pixels their own way.
+    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     int w, h;
     initialWindowSize(w, h);
     window = SDL_CreateWindow(s.programName.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
@@ -140,6 +141,10 @@ bool WindowBackend::open(ConsoleState& s, std::string& error) {
         return false;
     }
     SDL_SetWindowMinimumSize(window, 320, 240);
+    if (!SDL_GetWindowSurface(window)) {
+        error = std::string("cannot draw in the window: ") + SDL_GetError();
+        return false;
+    }
     SDL_ShowWindow(window);
     SDL_DisplayMode mode;
     if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window)), &mode) == 0 && mode.refresh_rate > 0)

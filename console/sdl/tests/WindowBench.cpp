@@ -155,11 +155,15 @@ int main(int argc, char** argv) {
     std::map<std::string, std::string> env{{"DISPLAY", x.display()}, {"PC_CONSOLE", "sdl"}, {"SDL_AUDIODRIVER", "dummy"}};
     {
         auto quiz = xsession::spawn((programs / "quiz").string(), {}, folder.string(), env);
-        idleCpu(x, "quiz at its first key, audio device open", quiz);
+        idleCpu(x, "quiz at its first key (blinking prompt)", quiz);
     }
     {
         auto probe = xsession::spawn((programs / "window_probe").string(), {"text"}, folder.string(), env);
         idleCpu(x, "probe, Text80 with blinking cursor", probe);
+    }
+    {
+        auto probe = xsession::spawn((programs / "window_probe").string(), {"320"}, folder.string(), env);
+        idleCpu(x, "probe, polling for a key without pause", probe);
     }
     keyToFrame(x.display(), (programs / "window_probe").string(), folder.string());
     fs::remove_all(folder);
