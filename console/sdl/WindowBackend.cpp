@@ -10,6 +10,10 @@
 #include <SDL.h>
 #include <fcntl.h>
 #include <unistd.h>
+#if defined(WINDOW_X11_WAIT)
+#include <SDL_syswm.h>
+#include <poll.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -30,6 +34,8 @@ using Clock = std::chrono::steady_clock;
 constexpr double cursorBlinkHalfPeriod = 16.0 / 70.0;
 // Polls of the keyboard closer together than this find nothing new; they skip the event pump.
 constexpr double pumpInterval = 0.001;
+// SDL's own chores (signals, delayed focus changes) need its event pump at least this often.
+constexpr double choresInterval = 0.1;
 // The audio device closes after this many seconds of silence.
 constexpr double audioIdleClose = 2.0;
 // At the end, sound already scheduled may play out for at most this long.
@@ -61,7 +67,10 @@ private:
     WindowScaler scaler;
 
     Clock::time_point started = Clock::now();
-    Clock::time_point lastPresent{}, lastPump{};
+    Clock::time_point lastPresent{}, lastPump{}, lastChores{};
+#if defined(WINDOW_X11_WAIT)
+    Display* x11 = nullptr;  // waits sleep on the display connection itself
+#endif
     double frameInterval = 1.0 / 60;
     bool needPresent = true;     // the window was exposed or resized
     bool shownCursorOn = false;  // the blink phase of the last frame shown
@@ -93,6 +102,9 @@ private:
     void closeIdleAudio();
     void closeAudio();
     void pumpEvents(ConsoleState& s);
+    void pumpIfInput(ConsoleState& s);
+    bool inputWaiting(int milliseconds);
+    void waitForEvents(ConsoleState& s, int milliseconds);
     void takeQueuedEvents(ConsoleState& s);
     void handleEvent(ConsoleState& s, const SDL_Event& e);
     void presentIfDue(ConsoleState& s);
@@ -146,6 +158,11 @@ bool WindowBackend::open(ConsoleState& s, std::string& error) {
         return false;
     }
     SDL_ShowWindow(window);
+#if defined(WINDOW_X11_WAIT)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) x11 = info.info.x11.display;
+#endif
     SDL_DisplayMode mode;
     if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window)), &mode) == 0 && mode.refresh_rate > 0)
         frameInterval = 1.0 / mode.refresh_rate;
@@ -225,7 +242,7 @@ LockKeys WindowBackend::lockKeys() {
 
 void WindowBackend::collectKeys(ConsoleState& s, double seconds) {
     Clock::time_point now = Clock::now();
-    if (secondsBetween(lastPump, now) >= pumpInterval) pumpEvents(s);
+    if (secondsBetween(lastPump, now) >= pumpInterval) pumpIfInput(s);
     presentIfDue(s);
     if (seconds <= 0) return;
     closeIdleAudio();
@@ -238,21 +255,53 @@ void WindowBackend::collectKeys(ConsoleState& s, double seconds) {
         if (frameWanted(s, now)) wake = std::min(wake, lastPresent + std::chrono::duration_cast<Clock::duration>(
                                                                        std::chrono::duration<double>(frameInterval)));
         else if (cursorBlinks(s)) wake = std::min(wake, nextBlinkChange(now));
-        int ms = static_cast<int>(std::ceil(secondsBetween(now, wake) * 1000));
-        SDL_Event e;
-        // Sleeps on the display connection; it reads what arrived before it returns.
-        bool got = SDL_WaitEventTimeout(&e, std::max(ms, 0));
-        lastPump = Clock::now();
-        if (got) {
-            handleEvent(s, e);
-            takeQueuedEvents(s);
-        }
+        waitForEvents(s, std::max(0, static_cast<int>(std::ceil(secondsBetween(now, wake) * 1000))));
         presentIfDue(s);
     }
 }
 
+// Sleeps until input arrives or the time is up, and takes what arrived.
+void WindowBackend::waitForEvents(ConsoleState& s, int milliseconds) {
+#if defined(WINDOW_X11_WAIT)
+    if (x11) {
+        int quiet = std::min(milliseconds, static_cast<int>(choresInterval * 1000));
+        if (inputWaiting(quiet) || secondsBetween(lastChores, Clock::now()) >= choresInterval) pumpEvents(s);
+        else lastPump = Clock::now();
+        return;
+    }
+#endif
+    SDL_Event e;
+    bool got = SDL_WaitEventTimeout(&e, milliseconds);
+    lastPump = lastChores = Clock::now();
+    if (got) {
+        handleEvent(s, e);
+        takeQueuedEvents(s);
+    }
+}
+
+// Whether the display has sent something, waiting for it up to the time given. A wait this way
+// costs one system call, where SDL's own reads the connection several times over.
+bool WindowBackend::inputWaiting(int milliseconds) {
+#if defined(WINDOW_X11_WAIT)
+    if (x11) {
+        if (XEventsQueued(x11, QueuedAlready) > 0) return true;
+        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
+        XFlush(x11);
+        pollfd connection{ConnectionNumber(x11), POLLIN, 0};
+        return poll(&connection, 1, milliseconds) != 0;  // input, or a signal to look at
+    }
+#endif
+    (void)milliseconds;
+    return true;
+}
+
+void WindowBackend::pumpIfInput(ConsoleState& s) {
+    if (inputWaiting(0) || secondsBetween(lastChores, Clock::now()) >= choresInterval) pumpEvents(s);
+    else lastPump = Clock::now();
+}
+
 void WindowBackend::pumpEvents(ConsoleState& s) {
-    lastPump = Clock::now();
+    lastPump = lastChores = Clock::now();
     SDL_PumpEvents();
     takeQueuedEvents(s);
 }
