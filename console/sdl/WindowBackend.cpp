@@ -323,7 +323,9 @@ void WindowBackend::handleEvent(ConsoleState& s, const SDL_Event& e) {
             endProgram(0);
         }
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) surfaceLost = true;
-        needPresent = true;
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED)
+            needPresent = true;
         break;
     case SDL_KEYDOWN: {
         const SDL_Keysym& k = e.key.keysym;
