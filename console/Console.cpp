@@ -144,7 +144,7 @@ ConsoleState& state() { return theState; }
 
 void spend(double seconds) {
     theState.now += seconds;
-    pace(0.1);
+    pace(1.0 / 60);  // an animation that polls no keys is still shown at the display's pace
 }
 
 void start(std::string_view programName, bool preferTerminal) {
