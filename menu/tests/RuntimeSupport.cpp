@@ -1,5 +1,7 @@
 #include "RuntimeSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -33,10 +35,36 @@ std::vector<std::string> lines(const std::string& text) {
     return out;
 }
 
+// The home folders of a test are removed when it passed; a failed test leaves them to look at.
+class HomeCleaner : public ::testing::EmptyTestEventListener {
+public:
+    static std::vector<fs::path>& homes() {
+        static std::vector<fs::path> list;
+        return list;
+    }
+    void OnTestEnd(const ::testing::TestInfo& test) override {
+        if (test.result() != nullptr && test.result()->Passed()) {
+            std::error_code error;
+            for (const fs::path& home : homes()) fs::remove_all(home, error);
+        }
+        homes().clear();
+    }
+};
+
+void registerHome(const fs::path& home) {
+    static const bool registered = [] {
+        ::testing::UnitTest::GetInstance()->listeners().Append(new HomeCleaner);
+        return true;
+    }();
+    (void)registered;
+    HomeCleaner::homes().push_back(home);
+}
+
 }  // namespace
 
 fs::path makeHomeWithoutProgram(const std::string& source) {
     const fs::path home = testsupport::scratchFolder();
+    registerHome(home);
     compileMenus(home, source);
     return home;
 }
