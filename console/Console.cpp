@@ -25,7 +25,9 @@ namespace {
 
 ConsoleState theState;
 std::chrono::steady_clock::time_point wallStart;
-bool lastPollEmpty = false;
+// True while the program waits for keys; a program starts out waiting, so a key typed ahead of
+// its first poll is not held back by the pacing.
+bool lastPollEmpty = true;
 std::string wavPath;
 SpeakerTrack wavTrack;
 
@@ -203,8 +205,8 @@ void waitForKey(double seconds) {
     s.backend->collectKeys(s, 0);
     if (!s.keys.empty()) return;
     if (s.backend->realTime()) {
-        double until = wallElapsed() + seconds;
-        pace(0);
+        // One wait covers both the timeline's lead and the time asked for: one wake-up, not two.
+        double until = std::max(wallElapsed() + seconds, s.now);
         for (double left = until - wallElapsed(); left > 0 && s.keys.empty(); left = until - wallElapsed())
             s.backend->collectKeys(s, left);
         s.now = std::max(s.now, wallElapsed());
@@ -223,9 +225,8 @@ void sleep(double seconds) {
         if (s.backend) s.backend->collectKeys(s, 0);
         return;
     }
-    pace(0);
-    double until = wallElapsed() + seconds;
-    for (double left = seconds; left > 0; left = until - wallElapsed()) s.backend->collectKeys(s, left);
+    double until = std::max(wallElapsed(), s.now) + seconds;
+    for (double left = until - wallElapsed(); left > 0; left = until - wallElapsed()) s.backend->collectKeys(s, left);
     s.now = std::max(s.now, wallElapsed());
 }
 

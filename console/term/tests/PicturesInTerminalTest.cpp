@@ -71,7 +71,7 @@ TEST(PicturesInTerminal, ArePicturesOnlyWhereTheTerminalSaysSo) {
         std::string expected;             // in the output after the questions
         std::vector<std::string> absent;  // not in it
     };
-    const std::string kittyStart = "\x1b_Ga=T,f=24", sixelStart = "\x1bP", cell = "⡇ Terminal check";
+    const std::string kittyStart = "\x1b_Ga=T,f=24", sixelStart = "\x1bP", cell = "Terminal check";  // drawn in one frame; the frame around it may come earlier
     const std::vector<Case> cases = {
         {"kitty", "\x1b_Gi=31;OK\x1b\\\x1b[?62;c", kittyStart, {cell, sixelStart}},
         {"a sixel terminal", "\x1b[6;20;10t\x1b[?63;4;22c", sixelStart, {cell, kittyStart}},
