@@ -413,12 +413,10 @@ std::string commandInterpreter() {
     return "/bin/sh";
 }
 
-int runProgram(const std::vector<std::string>& arguments) {
+namespace {
+// Runs the program with the screen handed over to it, and takes the screen back after.
+int runHandedOver(const std::vector<std::string>& arguments) {
     ConsoleState& s = theState;
-    if (arguments.empty()) return -1;
-    std::string all;
-    for (const auto& a : arguments) all += (all.empty() ? "" : " ") + a;
-    trace::event("run", {{"command", all}});
     std::fflush(nullptr);
     if (s.backend) s.backend->suspend();
     std::vector<char*> argv = argumentPointers(arguments);
@@ -436,27 +434,21 @@ int runProgram(const std::vector<std::string>& arguments) {
     if (child < 0) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+}  // namespace
+
+int runProgram(const std::vector<std::string>& arguments) {
+    if (arguments.empty()) return -1;
+    std::string all;
+    for (const auto& a : arguments) all += (all.empty() ? "" : " ") + a;
+    trace::event("run", {{"command", all}});
+    return runHandedOver(arguments);
+}
 
 int runCommandInterpreter(const std::optional<std::string>& command) {
-    ConsoleState& s = theState;
     std::string shell = commandInterpreter();
     trace::event("shell", {{"command", command.value_or("")}});
-    std::fflush(nullptr);
-    if (s.backend) s.backend->suspend();
-    pid_t child = fork();
-    if (child == 0) {
-        if (command) execl(shell.c_str(), shell.c_str(), "-c", command->c_str(), static_cast<char*>(nullptr));
-        else execl(shell.c_str(), shell.c_str(), static_cast<char*>(nullptr));
-        std::fprintf(stderr, "cannot start the command interpreter %s: %s\n", shell.c_str(), std::strerror(errno));
-        std::_Exit(127);
-    }
-    int status = -1;
-    if (child > 0)
-        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
-    if (s.backend) s.backend->resume(s);
-    s.dirty = true;
-    if (child < 0) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (command) return runHandedOver({shell, "-c", *command});
+    return runHandedOver({shell});
 }
 
 }  // namespace console
