@@ -82,21 +82,13 @@ void askCapitalStatement(GameState& game, QuestionState& q) {
         q.wrongAnswers[1] = q.wrongAnswers[2] = "True.";
     }
     const std::string statedCity = trimText(currentRecord().city);
-
-    // A city of more than 20 characters pushes the rest of row 3 to column 1 of row 4.
-    printQuestionLine(3, 42, statedCity, " is the capitol of ");
-    printQuestionLine(4, 42, q.questionCountry, ".");
-    showPlayerName(game);
-    drawCorrectPosition(q, 2);
-    buildChoices(q, ")");
-    drawInformationPanel({
-        {18, "Information on:" + firstCharacters(q.infoCountry, 20)},
-        {20, "Population :" + q.infoPopulation},
-        {21, "Language spoken:" + firstCharacters(q.infoLanguage, 17)},
-        {22, "Money used:" + firstCharacters(q.infoMoney, 20)},
-    });
-    drawFeedbackBox();
-    AnswerJudge(game, q);
+    finishStatement(game, q, statedCity, " is the capitol of ",
+                    {
+                        {18, "Information on:" + firstCharacters(q.infoCountry, 20)},
+                        {20, "Population :" + q.infoPopulation},
+                        {21, "Language spoken:" + firstCharacters(q.infoLanguage, 17)},
+                        {22, "Money used:" + firstCharacters(q.infoMoney, 20)},
+                    });
 }
 
 }  // namespace

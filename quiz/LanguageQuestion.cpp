@@ -74,19 +74,12 @@ void askLanguageStatement(GameState& game, QuestionState& q) {
         q.wrongAnswers[1] = q.wrongAnswers[2] = "True.";
     }
     const std::string statedLanguage = trimText(currentRecord().language);
-
-    printQuestionLine(3, 42, statedLanguage, " is spoken in ");
-    printQuestionLine(4, 42, q.questionCountry, ".");
-    showPlayerName(game);
-    drawCorrectPosition(q, 2);
-    buildChoices(q, ")");
-    drawInformationPanel({
-        {18, "Information on:" + firstCharacters(q.infoCountry, 20)},
-        {20, "Population :" + q.infoPopulation},
-        {21, "Money used:" + firstCharacters(q.infoMoney, 20)},
-    });
-    drawFeedbackBox();
-    AnswerJudge(game, q);
+    finishStatement(game, q, statedLanguage, " is spoken in ",
+                    {
+                        {18, "Information on:" + firstCharacters(q.infoCountry, 20)},
+                        {20, "Population :" + q.infoPopulation},
+                        {21, "Money used:" + firstCharacters(q.infoMoney, 20)},
+                    });
 }
 
 }  // namespace

@@ -117,4 +117,17 @@ void drawFeedbackBox() {
     console::floodFill(321, 131, 1, 1);
 }
 
+void finishStatement(GameState& game, QuestionState& q, const std::string& stated, std::string_view joining,
+                     const PanelLines& panel) {
+    // A stated text of more than 20 characters pushes the rest of row 3 to column 1 of row 4.
+    printQuestionLine(3, 42, stated, joining);
+    printQuestionLine(4, 42, q.questionCountry, ".");
+    showPlayerName(game);
+    drawCorrectPosition(q, 2);
+    buildChoices(q, ")");
+    drawInformationPanel(panel);
+    drawFeedbackBox();
+    AnswerJudge(game, q);
+}
+
 std::string firstCharacters(std::string_view text, std::size_t n) { return std::string(text.substr(0, n)); }
