@@ -3,7 +3,9 @@
 # Both programs read their files from the current folder, and the title starts ./quiz there, so
 # the data folder (share/geoquiz) holds the data files and links to the two programs, which are
 # installed in libexec/geoquiz. The launcher bin/geoquiz changes to the data folder and starts the
-# title; the desktop entry starts the launcher.
+# title; the desktop entry starts the launcher. The window backend module pcwindow.so goes beside
+# the programs, where they look for it first (the link's target counts, not the link); the
+# console also knows this folder (console/sdl/CMakeLists.txt) for copies of the programs elsewhere.
 include(GNUInstallDirs)
 
 set(GEOQUIZ_PROGRAM_DIR ${CMAKE_INSTALL_LIBEXECDIR}/geoquiz)
@@ -12,6 +14,9 @@ set(GEOQUIZ_DATA_FILES POINTER CITY names.pic quiz.pic TERRAPIN.PIC)
 
 if(TARGET quiz AND TARGET title)
   install(TARGETS quiz title RUNTIME DESTINATION ${GEOQUIZ_PROGRAM_DIR})
+  if(TARGET pcwindow)
+    install(TARGETS pcwindow LIBRARY DESTINATION ${GEOQUIZ_PROGRAM_DIR})
+  endif()
 
   # Looked for at install time; one still missing then is left out, and the programs stop with a
   # message naming it when they need it.

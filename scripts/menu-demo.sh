@@ -14,6 +14,8 @@ mkdir -p "$home"
 for program in WFRN title quiz; do
   cp -f "$build/bin/$program" "$home/$program"
 done
+# The window backend module, which the programs look for beside themselves.
+[ -e "$build/bin/pcwindow.so" ] && cp -f "$build/bin/pcwindow.so" "$home/pcwindow.so"
 for file in POINTER CITY names.pic quiz.pic TERRAPIN.PIC; do
   ln -sfn "$(realpath "data/$file")" "$home/$file"
 done

@@ -1,10 +1,10 @@
 // The desktop window: the PC's screen as a 4:3 picture in a resizable window, its keyboard and
-// its speaker, on SDL2.
-#include "console/Backends.h"
+// its speaker, on SDL2. Built as the module pcwindow.so (see WindowModule.h).
 #include "console/Picture.h"
 #include "console/sdl/SpeakerFeed.h"
 #include "console/sdl/WindowFrame.h"
 #include "console/sdl/WindowKeys.h"
+#include "console/sdl/WindowModule.h"
 #include "console/sdl/WindowScaler.h"
 
 #include <SDL.h>
@@ -24,6 +24,7 @@
 #include <ctime>
 #include <filesystem>
 #include <thread>
+#include <type_traits>
 
 namespace console {
 namespace {
@@ -45,6 +46,7 @@ double secondsBetween(Clock::time_point a, Clock::time_point b) { return std::ch
 
 class WindowBackend final : public Backend {
 public:
+    explicit WindowBackend(const WindowModuleHost& host) : host(host) {}
     ~WindowBackend() override { close(); }
 
     bool open(ConsoleState& s, std::string& error);
@@ -58,6 +60,7 @@ public:
     void shutdown(const ConsoleState& s) override;
 
 private:
+    WindowModuleHost host;
     SDL_Window* window = nullptr;
     SDL_Surface* surface = nullptr;  // the window's pixels; replaced when the window is resized
     SDL_Surface* staging = nullptr;  // 0xRRGGBB pixels when the window's are in another format
@@ -316,11 +319,12 @@ void WindowBackend::handleEvent(ConsoleState& s, const SDL_Event& e) {
     switch (e.type) {
     case SDL_QUIT:
         closedByUser = true;
-        endProgram(0);
+        host.endProgram(0);
+        break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
             closedByUser = true;
-            endProgram(0);
+            host.endProgram(0);
         }
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) surfaceLost = true;
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
@@ -487,11 +491,18 @@ void WindowBackend::close() {
 }
 
 }  // namespace
-
-std::unique_ptr<Backend> makeWindowBackend(ConsoleState& state, std::string& error) {
-    auto backend = std::make_unique<WindowBackend>();
-    if (!backend->open(state, error)) return nullptr;
-    return backend;
-}
-
 }  // namespace console
+
+// The module's entry point; everything else in the module stays hidden.
+extern "C" __attribute__((visibility("default"))) console::Backend* pcOpenWindowBackend(
+    console::ConsoleState& state, const console::WindowModuleHost& host, std::string& error) {
+    using namespace console;
+    if (host.version != windowModuleVersion || host.stateSize != sizeof(ConsoleState) || !host.endProgram) {
+        error = std::string("the window backend module ") + windowModuleName + " belongs to another build of the programs";
+        return nullptr;
+    }
+    auto backend = std::make_unique<WindowBackend>(host);
+    if (!backend->open(state, error)) return nullptr;
+    return backend.release();
+}
+static_assert(std::is_same_v<decltype(&pcOpenWindowBackend), console::WindowModuleOpen>);

@@ -1,0 +1,85 @@
+// Opens the window backend from its module, loaded only now: a program that runs in a terminal or
+// headless never maps SDL2, X11 or the sound libraries.
+#include "console/Backends.h"
+#include "console/sdl/WindowModule.h"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace console {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The folders that may hold the module, in the order tried: the running program's own folder (the
+// build's bin/, or the installed programs' folder, where the install puts the module too), a
+// lib/geoquiz folder beside the program's, and the installed programs' folder of this build's
+// prefix (for a copy of a program elsewhere, such as in a menu's home folder).
+std::vector<fs::path> moduleFolders() {
+    std::vector<fs::path> folders;
+    std::error_code error;
+    fs::path program = fs::read_symlink("/proc/self/exe", error);
+    if (!error && program.has_parent_path()) {
+        fs::path own = program.parent_path();
+        folders.push_back(own);
+        folders.push_back((own / ".." / "lib" / "geoquiz").lexically_normal());
+    }
+#if defined(WINDOW_MODULE_INSTALL_DIR)
+    fs::path installed = fs::path(WINDOW_MODULE_INSTALL_DIR).lexically_normal();
+    if (std::find(folders.begin(), folders.end(), installed) == folders.end()) folders.push_back(installed);
+#endif
+    return folders;
+}
+
+// "... not found beside the program (in /a/bin) nor in /a/lib/geoquiz or /usr/libexec/geoquiz"
+std::string notFoundMessage(const std::vector<fs::path>& folders) {
+    std::string message = std::string("the window backend module ") + windowModuleName + " was not found beside the program";
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        if (i == 0) message += " (in " + folders[i].string() + ")";
+        else message += (i == 1 ? " nor in " : " or ") + folders[i].string();
+    }
+    return message;
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> makeWindowBackend(ConsoleState& state, std::string& error) {
+    // Loaded once and never unloaded: the backend's code lives in it until the process ends.
+    static void* module = nullptr;
+    static std::string modulePath;
+    if (!module) {
+        const std::vector<fs::path> folders = moduleFolders();
+        for (const fs::path& folder : folders) {
+            fs::path candidate = folder / windowModuleName;
+            std::error_code missing;
+            if (!fs::exists(candidate, missing)) continue;
+            modulePath = candidate.string();
+            module = dlopen(modulePath.c_str(), RTLD_NOW | RTLD_LOCAL);
+            if (!module) {
+                const char* why = dlerror();
+                error = "cannot load the window backend module " + modulePath + ": " + (why ? why : "unknown error");
+                return nullptr;
+            }
+            break;
+        }
+        if (!module) {
+            error = notFoundMessage(folders);
+            return nullptr;
+        }
+    }
+    auto open = reinterpret_cast<WindowModuleOpen>(dlsym(module, windowModuleEntry));
+    if (!open) {
+        error = "the window backend module " + modulePath + " has no entry point " + windowModuleEntry;
+        return nullptr;
+    }
+    WindowModuleHost host;
+    host.endProgram = [](int status) { endProgram(status); };
+    return std::unique_ptr<Backend>(open(state, host, error));
+}
+
+}  // namespace console
