@@ -10,7 +10,7 @@ struct TitleState {
 
 inline constexpr const char* titlePicture = "TERRAPIN.PIC";
 inline constexpr const char* quizProgram = "quiz";
-inline constexpr const char* creditText = "A geography quiz for 1-4 players.";
+inline constexpr const char* creditText = "the World Quiz developers";
 
 // One letter falls down column `column` from `fromRow` to `toRow`, then runs along that row to
 // `endColumn`, blanking the cells it leaves.
