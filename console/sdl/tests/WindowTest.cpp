@@ -245,14 +245,16 @@ TEST_F(WindowTest, KeysTypedInTheWindowArriveAsThePcKeyTexts) {
         if (!c.key.empty()) expected.push_back(c.key);
     }
     type("key --delay 40" + sequence);
-    // Caps Lock changes letters and shows in the lock keys; Num Lock turns the keypad to digits.
-    type("key --delay 40 Caps_Lock a shift+a Caps_Lock Num_Lock KP_Home Num_Lock");
-    for (std::string k : {"A", "a", "7"}) expected.push_back(k);
     // Typed while the program is busy: all wait, in order, more than the PC's 15.
     type("key p");
     type("type --delay 10 thequickbrownfox1234");
     expected.push_back("p");
     for (char c : std::string("thequickbrownfox1234")) expected.push_back(std::string(1, c));
+    // Caps Lock changes letters and shows in the lock keys; Num Lock turns the keypad to digits.
+    // The program reads the lock keys when it reads a key, which may be well after the key was
+    // typed: so they stay on to the end.
+    type("key --delay 40 Caps_Lock a shift+a Num_Lock KP_Home");
+    for (std::string k : {"A", "a", "7"}) expected.push_back(k);
     type("key ctrl+q");
     expected.push_back("\x11");
 
@@ -263,9 +265,9 @@ TEST_F(WindowTest, KeysTypedInTheWindowArriveAsThePcKeyTexts) {
 
     auto log = lines(readText(folder / "keys.log"));
     auto lockFor = [&](std::size_t keyIndex) { return log.at(keyIndex + 1).substr(log.at(keyIndex + 1).find(' ') + 1); };
-    std::size_t capsA = cases.size() - 2;  // two F11 cases gave no key
-    EXPECT_EQ(lockFor(capsA), "num=0 caps=1");
-    EXPECT_EQ(lockFor(capsA + 2), "num=1 caps=0");
+    std::size_t capsA = cases.size() - 2 + 21;  // two F11 cases gave no key; then p and 20 letters
+    EXPECT_NE(lockFor(capsA).find("caps=1"), std::string::npos) << lockFor(capsA);
+    EXPECT_EQ(lockFor(capsA + 2), "num=1 caps=1");
     EXPECT_EQ(lockFor(0), "num=0 caps=0");
 }
 
