@@ -1,4 +1,5 @@
 #include "console/term/KeyDecoder.h"
+#include "console/term/KeySequences.h"
 
 #include "console/Cp437.h"
 #include "console/Keys.h"
@@ -165,6 +166,48 @@ void drain(KeyDecoder& d, std::vector<std::string>& out) {
     while (termkey_getkey(d.termkey, &k) == TERMKEY_RES_KEY) translate(k, out);
 }
 
+void push(KeyDecoder& d, std::string_view bytes, std::vector<std::string>& out) {
+    std::string_view rest = bytes;
+    while (!rest.empty()) {
+        std::size_t taken = termkey_push_bytes(d.termkey, rest.data(), rest.size());
+        if (taken == static_cast<std::size_t>(-1)) taken = 0;  // a full buffer is an error to libtermkey
+        rest.remove_prefix(taken);
+        drain(d, out);
+        if (taken == 0 && !rest.empty()) {
+            // The buffer holds an unfinished sequence and is full: take it as typed.
+            TermKeyKey k;
+            if (termkey_getkey_force(d.termkey, &k) == TERMKEY_RES_KEY) translate(k, out);
+            else break;
+        }
+    }
+}
+
+bool termkeyHolds(const KeyDecoder& d) {
+    return termkey_get_buffer_remaining(d.termkey) < termkey_get_buffer_size(d.termkey);
+}
+
+// What libtermkey still holds is taken as typed.
+void takeWhatWaits(KeyDecoder& d, std::vector<std::string>& out) {
+    TermKeyKey k;
+    for (int guard = 0; guard < 256 && termkeyHolds(d); ++guard) {
+        if (termkey_getkey_force(d.termkey, &k) != TERMKEY_RES_KEY) break;
+        translate(k, out);
+        drain(d, out);
+    }
+}
+
+void pushPrepared(KeyDecoder& d, const PreparedKeyBytes& ready, std::vector<std::string>& out) {
+    const std::string_view bytes = ready.bytes;
+    std::size_t from = 0;
+    for (const auto& [position, count] : ready.escKeys) {
+        push(d, bytes.substr(from, position - from), out);
+        takeWhatWaits(d, out);
+        out.insert(out.end(), count, "\x1b");
+        from = position;
+    }
+    push(d, bytes.substr(from), out);
+}
+
 }  // namespace
 
 bool openKeyDecoder(KeyDecoder& d, const char* term, std::string& error) {
@@ -190,40 +233,26 @@ void closeKeyDecoder(KeyDecoder& d) {
 }
 
 void feedBytes(KeyDecoder& d, std::string_view bytes, std::vector<std::string>& out) {
-    std::string filtered = filterMeta(d, bytes);
-    std::string_view rest = filtered;
-    while (!rest.empty()) {
-        std::size_t taken = termkey_push_bytes(d.termkey, rest.data(), rest.size());
-        rest.remove_prefix(taken);
-        drain(d, out);
-        if (taken == 0 && !rest.empty()) {
-            // The buffer holds an unfinished sequence and is full: take it as typed.
-            TermKeyKey k;
-            if (termkey_getkey_force(d.termkey, &k) == TERMKEY_RES_KEY) translate(k, out);
-            else break;
-        }
-    }
+    std::string held = std::move(d.held);
+    d.held.clear();
+    pushPrepared(d, prepareKeyBytes(held + filterMeta(d, bytes), true, d.held), out);
 }
 
 bool sequencePending(const KeyDecoder& d) {
-    return !d.carry.empty() || (d.termkey && termkey_get_buffer_remaining(d.termkey) < termkey_get_buffer_size(d.termkey));
+    return !d.held.empty() || !d.carry.empty() || (d.termkey && termkeyHolds(d));
 }
 
 void flushPending(KeyDecoder& d, std::vector<std::string>& out) {
-    if (!d.carry.empty()) {
-        std::string meta;
-        for (unsigned char b : d.carry) appendMeta(meta, b);
-        d.carry.clear();
-        termkey_push_bytes(d.termkey, meta.data(), meta.size());
-        drain(d, out);
+    // What waited is all there is: the start of a UTF-8 character whose rest never came is a meta
+    // key, and what is still unfinished then goes in as it is.
+    std::string rest = std::move(d.held);
+    d.held.clear();
+    for (unsigned char b : d.carry) appendMeta(rest, b);
+    d.carry.clear();
+    if (!rest.empty()) {
+        pushPrepared(d, prepareKeyBytes(std::move(rest), false, d.held), out);
     }
-    TermKeyKey k;
-    for (int guard = 0; guard < 256 && sequencePending(d); ++guard) {
-        TermKeyResult r = termkey_getkey_force(d.termkey, &k);
-        if (r != TERMKEY_RES_KEY) break;
-        translate(k, out);
-        drain(d, out);
-    }
+    takeWhatWaits(d, out);
 }
 
 }  // namespace console::term

@@ -1,6 +1,7 @@
 // Terminal input bytes into the PC's key texts. The escape sequences of xterm, tmux/screen and the
 // Linux console are read by libtermkey (its CSI parser and the terminfo entry of TERM); this
-// layer turns 8-bit meta bytes into Esc-prefixed ones before it, and its keys into PC key texts.
+// layer turns 8-bit meta bytes into Esc-prefixed ones before it, keeps from it what it would
+// misread (KeySequences.h), and turns its keys into PC key texts.
 #pragma once
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@ inline constexpr double sequenceWait = 0.05;
 struct KeyDecoder {
     TermKey* termkey = nullptr;
     std::string carry;  // the start of a UTF-8 character whose rest has not come yet
+    std::string held;   // the start of an escape sequence that waits for its rest
 };
 
 // `term` is the terminal's TERM, for the terminfo key entries; an unknown one still decodes the
