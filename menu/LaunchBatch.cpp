@@ -362,11 +362,22 @@ bool createBatch(BatchFile& batch, std::string_view name) {
     batch.file = std::fopen(batch.path.c_str(), "we");
     if (batch.file == nullptr) {
         batch.failed = true;
-        batch.path += std::string(": ") + std::strerror(errno);
+        batch.reason = std::strerror(errno);
         return false;
     }
     return true;
 }
+
+namespace {
+
+void batchFailed(BatchFile& batch) {
+    if (!batch.failed) {
+        batch.reason = std::strerror(errno);
+    }
+    batch.failed = true;
+}
+
+}  // namespace
 
 void writeBatchLine(BatchFile& batch, std::string_view cp437Line, bool lineEnd) {
     if (batch.file == nullptr) {
@@ -377,24 +388,26 @@ void writeBatchLine(BatchFile& batch, std::string_view cp437Line, bool lineEnd) 
         text += '\n';
     }
     if (std::fwrite(text.data(), 1, text.size(), batch.file) != text.size()) {
-        batch.failed = true;
+        batchFailed(batch);
     }
 }
 
 bool closeBatch(BatchFile& batch) {
     if (batch.file != nullptr) {
+        // A full disk shows here at the latest, when the last of the buffer is written.
         if (std::fclose(batch.file) != 0) {
-            batch.failed = true;
+            batchFailed(batch);
         }
         batch.file = nullptr;
+        if (batch.failed) {
+            std::remove(batch.path.c_str());
+        }
     }
     return !batch.failed;
 }
 
 std::string batchProblem(const BatchFile& batch) {
-    const std::size_t reason = batch.path.find(": ");
-    return batch.name + " cannot be written in the home folder" +
-           (reason == std::string::npos ? std::string() : batch.path.substr(reason));
+    return batch.name + " cannot be written in the home folder" + (batch.reason.empty() ? "" : ": " + batch.reason);
 }
 
 std::string interactiveInterpreter() { return platform::commandInterpreter(); }

@@ -70,13 +70,15 @@ struct BatchFile {
     std::string path;  // on the host
     std::FILE* file = nullptr;
     bool failed = false;
+    std::string reason;  // why it could not be written (the first error), "" while it could
 };
 // Creates the batch in the current folder, replacing an older one. False (with the file
 // closed) when it cannot be created.
 bool createBatch(BatchFile& batch, std::string_view name);
 // Writes a line of the runtime's own (ASCII) or of the menu, with or without its line end.
 void writeBatchLine(BatchFile& batch, std::string_view cp437Line, bool lineEnd = true);
-// Closes the batch; false when anything could not be written.
+// Closes the batch; false when anything could not be written, and then the batch is removed:
+// half a batch is never left to be run.
 bool closeBatch(BatchFile& batch);
 // What to tell the user when the batch could not be written: the file and the reason.
 std::string batchProblem(const BatchFile& batch);

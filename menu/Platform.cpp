@@ -156,6 +156,12 @@ bool isPlainFileName(std::string_view name) {
     return name.find_first_of(std::string_view("/\\:\0", 4)) == std::string_view::npos;
 }
 
+bool currentFolderReadable() {
+    std::error_code error;
+    fs::directory_iterator it(".", error);
+    return !error;
+}
+
 std::string currentDirectory(std::string_view drive) {
     if (drive.size() != 1 || upper(drive[0]) != onlyDrive) {
         return "";

@@ -34,6 +34,9 @@ bool anyFileMatches(std::string_view dosName);
 
 // A name with no folder part and no drive, safe to form a file name in the current folder.
 bool isPlainFileName(std::string_view name);
+// True when the entries of the current folder can be listed (false: no read permission, an I/O
+// error, a folder that was removed).
+bool currentFolderReadable();
 
 // The current directory of a drive as "\" and the path, "\" alone for the root; empty for any
 // other drive than C (a small letter counts as its capital) and on failure.

@@ -13,21 +13,20 @@
 namespace menu {
 namespace {
 
-// Writes the shell batch and types its name ahead; false when it could not be written.
-bool prepareShellBatch() {
+// Writes the shell batch and types its name ahead; "" when done, else what to tell the user.
+std::string prepareShellBatch() {
     BatchFile batch;
     if (!createBatch(batch, shellBatchName)) {
-        return false;
+        return batchProblem(batch);
     }
     for (const std::string& line : shellBatchLines()) {
         writeBatchLine(batch, line);
     }
     if (!closeBatch(batch)) {
-        platform::removeFile(shellBatchName);
-        return false;
+        return batchProblem(batch);
     }
     typeAhead(shellKeys);
-    return true;
+    return "";
 }
 
 void printShellNotice() {
@@ -44,8 +43,14 @@ void dosShell(RuntimeState& state) {
     }
     console::setColour(7, 0);
     console::clearScreen();
+    std::string problem;
     const bool noticeByRuntime = startOptionsOf(state).shellNotice ||
-                                 !interpreterTakesStartFile(interactiveInterpreter()) || !prepareShellBatch();
+                                 !interpreterTakesStartFile(interactiveInterpreter()) ||
+                                 !(problem = prepareShellBatch()).empty();
+    if (!problem.empty()) {
+        // A full disk, say: the shell still starts, without its start file.
+        console::printLine(problem);
+    }
     if (noticeByRuntime) {
         printShellNotice();
     }

@@ -2,6 +2,7 @@
 // trail, then the menu loop.
 #include "console/Console.h"
 #include "menu/MenuLoader.h"
+#include "menu/Platform.h"
 #include "menu/Runtime.h"
 #include "menu/ScreenRoutines.h"
 #include "menu/SystemHelpers.h"
@@ -20,9 +21,24 @@ std::string fitPath(const std::string& path, std::size_t width) {
     return path.size() <= width ? path : "..." + path.substr(path.size() - (width - 3));
 }
 
+// On the screen as on the PC, and again after the terminal is given back, where the screen of
+// the runtime is gone.
+[[noreturn]] void diskError() {
+    constexpr std::string_view message = "Disk Error - Please correct and restart Wayfinder";
+    constexpr std::string_view reason = "(the current folder cannot be read, or its path holds a \"\\\")";
+    console::setCursor(1, 1);
+    console::printLine(message);
+    console::printLine(reason);
+    console::fail(std::string(message) + " " + std::string(reason));
+}
+
 void homeCheck(RuntimeState& state) {
     if (fileExists(programFileName)) {
         return;
+    }
+    // A folder that cannot be read is a disk error, not a folder without the program file.
+    if (!platform::currentFolderReadable()) {
+        diskError();
     }
     const int colour = state.colours.alertColour;
     fillRect(11, 12, 14, 68, colour, ' ');
@@ -43,13 +59,9 @@ void homeCheck(RuntimeState& state) {
 void homeFolder(RuntimeState& state) {
     state.homeDrive = currentDriveLetter();
     state.homeDir = state.homeDrive.empty() ? "" : currentDirectory(state.homeDrive);
-    if (!state.homeDrive.empty() && !state.homeDir.empty()) {
-        return;
+    if (state.homeDrive.empty() || state.homeDir.empty()) {
+        diskError();
     }
-    console::setCursor(1, 1);
-    console::printLine("Disk Error - Please correct and restart Wayfinder");
-    console::printLine("(the current folder cannot be read, or its path holds a \"\\\")");
-    console::endProgram(0);
 }
 
 void clockCheck() {

@@ -1,0 +1,249 @@
+// Faults around the menu runtime: a full disk while the trail, the launch batch or the shell batch
+// is written, a home folder that cannot be read, menu files taken away between two menus, and the
+// signals that end it at a menu on a real terminal.
+#include "LaunchSupport.h"
+
+#include "console/term/tests/TmuxTerminal.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using launchtest::fileLines;
+using launchtest::fileText;
+using launchtest::snapshotRow;
+
+namespace {
+
+const std::string todaysTrail = "WFRN \r\n05-01-2026\r\nMENU\r\n 1\r\n";  // the session clock's day
+
+bool printed(const testsupport::RunResult& r, const std::string& text) {
+    for (const auto& e : r.events("print"))
+        if (testsupport::traceField(e, "text") == text) return true;
+    return false;
+}
+
+bool shows(const testsupport::RunResult& r, const std::string& snapshot, const std::string& text) {
+    return r.snapshotText(snapshot).find(text) != std::string::npos;
+}
+
+std::string quoted(const fs::path& p) { return termtest::shellQuote(p.string()); }
+
+// A headless session of WFRN in `home` started through `launcher` (shell words put in front of
+// the program, "" for none). The trace, the snapshots and standard error go to `out`, outside the
+// home folder.
+testsupport::RunResult runThrough(const std::string& launcher, const fs::path& home, const std::string& keys,
+                                  const fs::path& out) {
+    fs::create_directories(out / "snaps");
+    std::ofstream(out / "keys.txt", std::ios::binary) << keys;
+    const std::string command =
+        "cd " + quoted(home) + " && env PC_CONSOLE=headless PC_KEYS=" + quoted(out / "keys.txt") +
+        " PC_TRACE=" + quoted(out / "trace.jsonl") + " PC_SNAPDIR=" + quoted(out / "snaps") + " PC_CLOCK='" +
+        launchtest::sessionClock + "' PC_IDLE_LIMIT=5 COMSPEC=/bin/sh SEED=" + quoted(out / "seed") +
+        " OUT=" + quoted(out) + " " + launcher + " ./WFRN </dev/null >/dev/null 2>" + quoted(out / "stderr.txt");
+    const int status = std::system(command.c_str());
+    testsupport::RunResult r;
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.errorOutput = fileText(out / "stderr.txt");
+    r.folder = out;
+    r.snapDir = out / "snaps";
+    std::istringstream lines(fileText(out / "trace.jsonl"));
+    for (std::string line; std::getline(lines, line);) r.trace.push_back(line);
+    return r;
+}
+
+// --- A full disk -------------------------------------------------------------------------------
+
+// Runs WFRN in a home folder on a file system of its own that is full: a small tmpfs mounted over
+// the folder in a mount namespace of the run (unshare: root may, and an ordinary user where user
+// namespaces are allowed). The home folder's files come from out/seed; what the run left is
+// copied to out/home, since the file system goes with the namespace.
+class FullDisk : public testing::Test {
+protected:
+    void SetUp() override {
+        out = testsupport::scratchFolder();
+        home = testsupport::scratchFolder();
+        const fs::path made = launchtest::makeLaunchHome("faults.menu");
+        fs::rename(made, out / "seed");
+        std::ofstream(out / "seed" / "Trail", std::ios::binary) << todaysTrail;
+        std::ofstream(out / "fulldisk.sh") << "set -e\n"
+                                              "home=$(pwd)\n"
+                                              "mount -t tmpfs -o size=64k tmpfs \"$home\"\n"
+                                              "cd \"$home\"\n"
+                                              "cp -a \"$SEED\"/. .\n"
+                                              "cat /dev/zero > .filler 2>/dev/null || true\n"
+                                              "set +e\n"
+                                              "\"$@\"\n"
+                                              "status=$?\n"
+                                              "rm -f .filler\n"
+                                              "mkdir -p \"$OUT/home\" && cp -a . \"$OUT/home\"/\n"
+                                              "exit $status\n";
+        for (const char* unshare : {"unshare --user --map-root-user --mount", "unshare --mount"}) {
+            const std::string probe = std::string(unshare) + " sh -c 'mount -t tmpfs tmpfs " + home.string() +
+                                      "' >/dev/null 2>&1";
+            if (std::system(probe.c_str()) == 0) {
+                launcher = std::string(unshare) + " sh " + quoted(out / "fulldisk.sh");
+                return;
+            }
+        }
+        GTEST_SKIP() << "no file system of its own can be mounted here (unshare and mount)";
+    }
+    testsupport::RunResult run(const std::string& keys) { return runThrough(launcher, home, keys, out); }
+
+    fs::path out, home;
+    std::string launcher;
+};
+
+TEST_F(FullDisk, TheTrailThatCannotBeWrittenIsNamedAndStaysAsItWas) {
+    // Into the submenu (the trail cannot take the step), a key, back with Esc; then a launch,
+    // whose trail step and batch both fail.
+    const auto r = run("<Enter><snap:trail>k<snap:tools><Esc><snap:back><Down><Enter><snap:launch>k<snap:batch>k<snap:after>");
+    EXPECT_EQ(r.status, 3) << r.errorOutput;
+    EXPECT_TRUE(shows(r, "trail", "Cannot write the trail file Trail: No space left on device")) << r.snapshotText("trail");
+    EXPECT_TRUE(shows(r, "trail", "Press any key to go on"));
+    EXPECT_TRUE(shows(r, "tools", "Remove this menu")) << "the submenu is shown all the same";
+    EXPECT_TRUE(shows(r, "back", "Fault Test")) << r.snapshotText("back");
+    EXPECT_TRUE(shows(r, "launch", "Cannot write the trail file Trail")) << r.snapshotText("launch");
+    EXPECT_TRUE(shows(r, "batch", "WF.Bat cannot be written in the home folder: No space left on device"))
+        << r.snapshotText("batch");
+    EXPECT_TRUE(shows(r, "after", "Fault Test")) << r.snapshotText("after");
+    EXPECT_TRUE(r.events("exec").empty()) << "nothing was launched";
+    // The trail is the one from before, whole; no temporary file and no half batch are left.
+    EXPECT_EQ(fileText(out / "home" / "Trail"), todaysTrail);
+    for (const auto& entry : fs::directory_iterator(out / "home")) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_FALSE(name.starts_with("Trail.")) << name;
+        EXPECT_NE(name, "WF.Bat");
+    }
+}
+
+// /dev/full in place of a batch file: every write to it fails as on a full disk, for any user.
+class FullDevice : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+        home = launchtest::makeLaunchHome("faults.menu");
+    }
+    fs::path home;
+};
+
+TEST_F(FullDevice, ALaunchBatchThatCannotBeWrittenIsNamedAndTheMenuComesBack) {
+    fs::create_symlink("/dev/full", home / "WF.Bat");
+    const auto r = launchtest::runSession(home, {"x<Down><Enter><snap:fault>k<snap:back>"});
+    EXPECT_EQ(r.status, 3) << r.errorOutput;
+    EXPECT_TRUE(shows(r, "fault", "WF.Bat cannot be written in the home folder: No space left on device"))
+        << r.snapshotText("fault");
+    EXPECT_TRUE(shows(r, "back", "Fault Test"));
+    EXPECT_TRUE(r.events("exec").empty());
+    EXPECT_EQ(fileLines(home / "Trail"), (std::vector<std::string>{"WFRN ", "05-01-2026", "MENU", " 1"}))
+        << "the launch's step is taken back";
+    EXPECT_FALSE(fs::exists(fs::symlink_status(home / "WF.Bat"))) << "what could not be written is removed";
+    // With room again the same item runs.
+    const auto again = launchtest::runSession(home, {"<Down><Enter>"});
+    EXPECT_EQ(again.events("exec").size(), 1u);
+    EXPECT_EQ(fileText(home / "out.txt"), "done\n");
+}
+
+TEST_F(FullDevice, AShellBatchThatCannotBeWrittenIsNamedAndTheShellStillRuns) {
+    fs::create_symlink("/dev/full", home / "$$HELL.bat");
+    // A stand-in for dash, which would get the shell batch through ENV.
+    fs::create_directories(home / "fake");
+    std::ofstream(home / "fake" / "dash") << "#!/bin/sh\nprintf '%s|%s' \"$*\" \"$ENV\" > shell-ran.txt\n";
+    fs::permissions(home / "fake" / "dash", fs::perms::owner_all);
+    const auto r = launchtest::runSession(home, {"x<F3><snap:after>", (home / "fake" / "dash").string()});
+    EXPECT_EQ(r.status, 3) << r.errorOutput;
+    EXPECT_TRUE(printed(r, "$$HELL.bat cannot be written in the home folder: No space left on device"));
+    EXPECT_TRUE(printed(r, "Type Exit to return")) << "the runtime shows the notice itself";
+    EXPECT_EQ(fileText(home / "shell-ran.txt"), "|") << "started without a start file";
+    EXPECT_TRUE(shows(r, "after", "Fault Test")) << "the menu is back";
+    EXPECT_FALSE(fs::exists(fs::symlink_status(home / "$$HELL.bat")));
+}
+
+// --- A home folder that cannot be read ---------------------------------------------------------
+
+TEST(UnreadableHome, EndsWithTheDiskError) {
+    const fs::path home = launchtest::makeLaunchHome("faults.menu");
+    const fs::path out = testsupport::scratchFolder();
+    // Root reads any folder: without those two capabilities it is held to the folder's mode.
+    std::string launcher;
+    if (::geteuid() == 0) {
+        if (std::system("command -v setpriv >/dev/null 2>&1") != 0) GTEST_SKIP() << "setpriv is not installed";
+        launcher = "setpriv --bounding-set -dac_override,-dac_read_search --inh-caps -dac_override,-dac_read_search";
+    }
+    fs::permissions(home, fs::perms::owner_write | fs::perms::owner_exec);  // no reading its entries
+    const auto r = runThrough(launcher, home, "x", out);
+    fs::permissions(home, fs::perms::owner_all);
+    EXPECT_EQ(r.status, 1) << r.errorOutput;
+    const std::string screen = r.snapshotText("final");
+    EXPECT_EQ(snapshotRow(screen, 1).substr(0, 49), "Disk Error - Please correct and restart Wayfinder") << screen;
+    EXPECT_NE(r.errorOutput.find("Disk Error - Please correct and restart Wayfinder"), std::string::npos)
+        << "also after the terminal is given back: " << r.errorOutput;
+    EXPECT_EQ(screen.find("Please start Wayfinder Runtime"), std::string::npos) << "the program file is there";
+}
+
+// --- Menu files taken away between two menus ---------------------------------------------------
+
+TEST(MenuFileRemoved, BetweenTwoMenusIsNamedAndTheRuntimeGoesOnOrStops) {
+    struct Case {
+        const char* name;
+        std::string keys;
+        int status;
+        std::string fault;  // the last screen but one names the file
+        std::string last;   // on the last screen
+    };
+    const std::vector<Case> cases = {
+        // A program of TOOLS removes TOOLS.WFM; the restarted runtime comes back to TOOLS, cannot
+        // show it and goes back to the main menu.
+        {"the submenu", "x<Enter><Enter><snap:fault>k<snap:last>", 3, "TOOLS.WFM is not in the home directory",
+         "Fault Test"},
+        // A program removes MENU.WFM; the runtime comes back to TOOLS, and Esc leads to the main
+        // menu, which is gone: the build-all stop, a key, the end.
+        {"the main menu", "x<Enter><Down><Enter><snap:tools><Esc><wait:1><snap:fault>k", 0,
+         "MENU.WFM is not in the home directory", "Please build all with Wayfinder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path home = launchtest::makeLaunchHome("faults.menu");
+        const auto r = launchtest::runSession(home, {c.keys});
+        EXPECT_EQ(r.status, c.status) << r.errorOutput;
+        EXPECT_EQ(r.events("exec").size(), 1u) << "the one launch";
+        EXPECT_TRUE(shows(r, "fault", c.fault)) << r.snapshotText("fault");
+        if (c.status == 3) {
+            EXPECT_TRUE(shows(r, "last", c.last)) << r.snapshotText("last");
+            EXPECT_EQ(fileLines(home / "Trail"), (std::vector<std::string>{"WFRN ", "05-01-2026", "MENU", " 1"}));
+        } else {
+            EXPECT_TRUE(shows(r, "tools", "Remove the main menu")) << r.snapshotText("tools");
+            EXPECT_TRUE(shows(r, "fault", c.last));
+        }
+    }
+}
+
+// --- Signals at a menu on a real terminal -------------------------------------------------------
+
+TEST(SignalAtAMenu, SigtermAndSighupGiveTheTerminalBack) {
+    if (!termtest::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    for (int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        const fs::path home = launchtest::makeLaunchHome("faults.menu");
+        termtest::TmuxTerminal pane("stty -g > before.txt; sh -c 'echo $$ > pid.txt; exec env PC_CONSOLE=term ./WFRN'; "
+                                    "status=$?; stty -g > after.txt; echo \"status $status\" > status.txt; exec sleep 600",
+                                    home);
+        ASSERT_TRUE(termtest::eventually([&] { return pane.format("#{alternate_on}") == "1"; })) << pane.screen();
+        pane.sendKeys({"x"});  // the day's first start waits for a key
+        ASSERT_TRUE(pane.waitForText("Fault Test")) << pane.screen();
+        ::kill(std::stoi(fileText(home / "pid.txt")), signal);
+        ASSERT_TRUE(termtest::eventually([&] { return !fileText(home / "status.txt").empty(); })) << pane.screen();
+        EXPECT_EQ(fileText(home / "status.txt"), "status " + std::to_string(128 + signal) + "\n");
+        EXPECT_EQ(fileText(home / "after.txt"), fileText(home / "before.txt")) << "the terminal's settings";
+        EXPECT_EQ(pane.format("#{alternate_on},#{cursor_flag}"), "0,1") << "the main screen and the cursor";
+    }
+}
+
+}  // namespace
