@@ -345,4 +345,47 @@ TEST_F(WindowTest, TheQuizRunsInTheWindowShowingWhatTheHeadlessConsoleShows) {
     EXPECT_EQ(quiz.waitExit(10), 0);
 }
 
+TEST_F(WindowTest, ClosingTheQuizWindowInTheMiddleOfAQuestionEndsItAtOnceAndCleanly) {
+    if (!xsession::haveProgram("xdotool")) GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
+    std::vector<fs::path> files;
+    for (const char* name : {"POINTER", "CITY", "names.pic", "quiz.pic"}) {
+        if (!fs::exists(testsupport::dataPath(name))) GTEST_SKIP() << "no shipped " << name;
+        fs::copy_file(testsupport::dataPath(name), folder / name);
+    }
+    auto quiz = xsession::spawn(testsupport::programPath("quiz").string(), {}, folder.string(), windowEnv());
+    auto window = x.waitForWindow(quiz.pid, 10);
+    ASSERT_TRUE(window);
+    x.focus(*window);
+    // One player, Ann, six questions, capitals, and the first question: while its countdown
+    // runs, the program polls for the answer without waiting.
+    type("type --delay 60 1Ann");
+    type("key Return");
+    type("type --delay 60 611k");
+    // The question's frame, from (280, 0) to (638, 100) of the 640-pixel screen, is on: its left
+    // side is lit all the way down (on the turn board only a few of those pixels are).
+    const auto questionShown = [&] {
+        const auto shot = x.shot(*window);
+        if (!shot) return false;
+        const Letterbox b = letterbox(shot->width, shot->height);
+        for (int y = 0; y <= 100; ++y) {
+            const std::uint8_t* p = shot->at(b.x + static_cast<int>(280.5 * b.width / 640),
+                                             b.y + static_cast<int>((y + 0.5) * b.height / 200));
+            if (p[0] < 128 || p[1] < 128 || p[2] < 128) return false;
+        }
+        return true;
+    };
+    bool shown = false;
+    for (int i = 0; i < 600 && !(shown = questionShown()); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(shown) << "the question did not come";
+    x.close(*window);
+    EXPECT_EQ(quiz.waitExit(5), 0);
+    auto trace = lines(readText(folder / "trace.jsonl"));
+    ASSERT_FALSE(trace.empty());
+    std::vector<std::string> keys = tracedKeys();
+    ASSERT_FALSE(keys.empty());
+    EXPECT_EQ(keys.back(), "k") << "the question was under way";
+    EXPECT_NE(trace.back().find("\"op\":\"exit\",\"status\":0"), std::string::npos) << trace.back();
+    EXPECT_EQ(readText(folder / "stderr.txt"), "");
+}
+
 }  // namespace
