@@ -5,6 +5,7 @@
 #include <png.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 namespace console {
@@ -77,6 +78,8 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
 }
 
 std::string writeSnapshot(const ConsoleState& s, const std::string& folder, const std::string& name) {
+    std::error_code ignored;  // a folder that cannot be made shows in the failed write below
+    if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
     std::string base = folder.empty() ? name : folder + "/" + name;
     if (s.mode == Mode::Text80) {
         std::string path = base + ".txt";
