@@ -359,6 +359,7 @@ void prepareTakeover() {
             fail(std::string("cannot hand the keys over: ") + std::strerror(errno));
         close(fd);
         setenv("PC_KEYS", keysPath, 1);
+        setenv("PC_KEYS_HANDOVER", "1", 1);  // the program that reads it removes it
         if (!wavPath.empty()) {
             wavTrack.silenceUntil(s.now);
             writeWav(wavPath, wavTrack.samples, wavTrack.synth.sampleRate);

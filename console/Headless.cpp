@@ -10,6 +10,7 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <string_view>
 
 namespace console {
 namespace {
@@ -94,6 +95,12 @@ std::unique_ptr<Backend> makeHeadlessBackend() {
             std::exit(2);
         }
         b->events = std::move(parsed.events);
+        // A key script handed over by the program before this one is read once, then removed.
+        if (const char* handed = std::getenv("PC_KEYS_HANDOVER"); handed && std::string_view(handed) == "1") {
+            std::remove(path);
+            unsetenv("PC_KEYS_HANDOVER");
+            unsetenv("PC_KEYS");
+        }
     }
     if (const char* limit = std::getenv("PC_IDLE_LIMIT"); limit && *limit) b->idleLimit = std::atof(limit);
     if (const char* dir = std::getenv("PC_SNAPDIR")) b->snapDir = dir;
