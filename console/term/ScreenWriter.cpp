@@ -15,6 +15,10 @@ void moveTo(ScreenWriter& w, std::string& out, int row, int column) {
     if (w.atRow == row && w.atColumn == column) return;
     if (w.atRow == row && column == 0) {
         out += '\r';
+    } else if (w.atRow >= 0 && w.atRow + 1 == row && column == 0) {
+        // Autowrap is off, so the row is known even after its last column; the next row is a
+        // row of the view, so the line feed never scrolls.
+        out += "\r\n";
     } else {
         out += "\x1b[" + std::to_string(row + 1);
         if (column > 0) out += ';' + std::to_string(column + 1);
@@ -31,24 +35,65 @@ bool sameLook(const TermCell& a, const TermCell& b) {
     return a.character == b.character && a.background == b.background && (blank(a) || a.foreground == b.foreground);
 }
 
-void setColours(ScreenWriter& w, std::string& out, const TermCell& cell) {
-    bool fg = w.foreground != cell.foreground && !(blank(cell) && w.foreground >= 0);
+// `then` is the cell written right after this one (nullptr when none): a blank that changes the
+// background sets that cell's foreground with it, which spares the cell a colour change of its own.
+void setColours(ScreenWriter& w, std::string& out, const TermCell& cell, const TermCell* then) {
     bool bg = w.background != cell.background;
+    int foreground = cell.foreground;
+    bool fg = w.foreground != cell.foreground;
+    if (blank(cell)) {
+        bool thenNeeds = then && !blank(*then) && then->background == cell.background && then->foreground != w.foreground;
+        if (thenNeeds && (bg || w.foreground < 0)) foreground = then->foreground;
+        else fg = w.foreground < 0;
+    }
     if (!fg && !bg) return;
     out += "\x1b[";
-    if (fg) appendColourParameters(out, w.depth, cell.foreground, false);
+    if (fg) appendColourParameters(out, w.depth, foreground, false);
     if (fg && bg) out += ';';
     if (bg) appendColourParameters(out, w.depth, cell.background, true);
     out += 'm';
-    if (fg) w.foreground = cell.foreground;
+    if (fg) w.foreground = foreground;
     w.background = cell.background;
 }
 
-void writeCell(ScreenWriter& w, std::string& out, const TermCell& cell) {
-    setColours(w, out, cell);
-    appendUtf8(out, cell.character);
+void advance(ScreenWriter& w, int cells) {
+    w.atColumn += cells;
     // At the view's right edge the terminal may hold the cursor or not; ask again next time.
-    if (++w.atColumn >= w.left + viewColumns) w.atColumn = -1;
+    if (w.atColumn >= w.left + viewColumns) w.atColumn = -1;
+}
+
+void writeCell(ScreenWriter& w, std::string& out, const TermCell& cell, const TermCell* then) {
+    setColours(w, out, cell, then);
+    appendUtf8(out, cell.character);
+    advance(w, 1);
+}
+
+// The character just written, `times` more, by REP where the terminal has it and it is shorter.
+void writeRepeats(ScreenWriter& w, std::string& out, char32_t character, int times) {
+    if (times <= 0) return;
+    std::string one;
+    appendUtf8(one, character);
+    std::string control = "\x1b[" + std::to_string(times) + "b";
+    bool repeats = w.repeats == Repeats::any || (w.repeats == Repeats::ascii && character < 0x80);
+    if (repeats && control.size() < one.size() * static_cast<std::size_t>(times)) {
+        out += control;
+    } else {
+        for (int k = 0; k < times; ++k) out += one;
+    }
+    advance(w, times);
+}
+
+// Writes `count` cells of one row from the cursor on, each run of one look as its first cell and
+// the repeats. A span ends with its row, so a REP never reaches past the view's right edge, and
+// the character it repeats is never the one in the last column, where a wrap could be pending.
+void writeSpan(ScreenWriter& w, std::string& out, const TermCell* cells, int count) {
+    for (int i = 0; i < count;) {
+        int n = 1;
+        while (i + n < count && sameLook(cells[i + n], cells[i])) ++n;
+        writeCell(w, out, cells[i], i + n < count ? &cells[i + n] : nullptr);
+        writeRepeats(w, out, cells[i].character, n - 1);
+        i += n;
+    }
 }
 
 std::string shapeBytes(CursorCodes codes, CursorShape shape) {
@@ -88,7 +133,8 @@ std::string frameBytes(ScreenWriter& w, const CellView& view, const CursorLook& 
     if (whole) {
         // Synchronised update where the terminal has it, so a whole screen appears at once.
         out += "\x1b[?2026h\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
-        w.cursorKnown = false;
+        w.cursorKnown = true;
+        w.cursor = CursorLook{};  // hidden, as just told
         w.foreground = w.background = -1;
         w.atRow = w.atColumn = 0;
     }
@@ -96,20 +142,29 @@ std::string frameBytes(ScreenWriter& w, const CellView& view, const CursorLook& 
         const TermCell* want = &view[r * viewColumns];
         TermCell* have = &w.shown[r * viewColumns];
         int row = w.top + r;
-        for (int c = 0; c < viewColumns; ++c) {
-            if (!whole && sameLook(want[c], have[c])) continue;
-            int column = w.left + c;
-            // Rewrite a short run of unchanged cells in the colours in effect instead of jumping.
-            if (w.atRow == row && w.atColumn >= 0 && column > w.atColumn && column - w.atColumn <= gapRewrite) {
-                bool sameColours = std::all_of(want + (w.atColumn - w.left), want + c, [&](const TermCell& t) {
-                    return (blank(t) || t.foreground == w.foreground) && t.background == w.background;
-                });
-                if (sameColours)
-                    for (int k = w.atColumn - w.left; k < c; ++k) writeCell(w, out, want[k]);
+        for (int c = 0; c < viewColumns;) {
+            if (!whole && sameLook(want[c], have[c])) {
+                ++c;
+                continue;
             }
-            moveTo(w, out, row, column);
-            writeCell(w, out, want[c]);
-            have[c] = want[c];
+            int column = w.left + c;
+            int from = c;
+            // Rewrite a short run of unchanged cells in the colours in effect instead of jumping.
+            // The cursor may be left of the view (at the home position of a terminal a little wider).
+            if (w.atRow == row && w.atColumn >= w.left && column > w.atColumn && column - w.atColumn <= gapRewrite &&
+                std::all_of(want + (w.atColumn - w.left), want + c, [&](const TermCell& t) {
+                    return (blank(t) || t.foreground == w.foreground) && t.background == w.background;
+                })) {
+                from = w.atColumn - w.left;
+            } else {
+                moveTo(w, out, row, column);
+            }
+            // This cell and every changed one right after it, written in one go.
+            int to = c + 1;
+            while (to < viewColumns && (whole || !sameLook(want[to], have[to]))) ++to;
+            writeSpan(w, out, want + from, to - from);
+            std::copy(want + c, want + to, have + c);
+            c = to;
         }
     }
     writeCursor(w, out, cursor);

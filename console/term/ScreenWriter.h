@@ -1,5 +1,7 @@
 // Keeps what the terminal shows of the 80x25 view and writes only the cells that change, with
-// the fewest colour and cursor moves, so a clock tick costs a few bytes, not a screen.
+// the fewest colour and cursor moves, so a clock tick costs a few bytes, not a screen. Where the
+// terminal repeats a character (REP), a run of one character in one colour goes out as the
+// character and the control: a row of a background pattern costs 9 bytes instead of 240.
 #pragma once
 #include "console/term/TermColours.h"
 
@@ -27,12 +29,16 @@ struct CursorLook {
     bool operator==(const CursorLook&) const = default;
 };
 
+// Which characters the terminal repeats by REP (CSI n b): none, those of ASCII only, or any.
+enum class Repeats { none, ascii, any };
+
 // How the terminal is told the cursor's shape: DECSCUSR, the Linux console's own code, or not at all.
 enum class CursorCodes { decscusr, linuxConsole, none };
 
 struct ScreenWriter {
     ColourDepth depth = ColourDepth::ansi16;
     CursorCodes cursorCodes = CursorCodes::decscusr;
+    Repeats repeats = Repeats::none;
     int top = 0, left = 0;  // where the view starts on the terminal, from 0
     CellView shown{};       // what the terminal shows now
     bool known = false;     // false: the next frame clears the terminal and writes every cell

@@ -7,6 +7,7 @@
 #include "console/term/KeyDecoder.h"
 #include "console/term/ScreenWriter.h"
 #include "console/term/TerminalPictures.h"
+#include "console/term/TermInfo.h"
 #include "console/term/TerminalQuery.h"
 #include "console/term/TerminalState.h"
 
@@ -73,6 +74,7 @@ public:
     int cellWidth = 0, cellHeight = 0;
     int pictureId = 0;  // the kitty image on the screen, 0 when none
     bool pictureShown = false;
+    std::string heldInput;  // read while asking before the program ran, not yet decoded
 
     bool realTime() const override { return true; }
 
@@ -133,7 +135,8 @@ public:
     }
 
     void readInput(ConsoleState& s, int ms) {
-        std::string bytes;
+        std::string bytes = std::move(heldInput);
+        heldInput.clear();
         while (readRaw(bytes, ms)) ms = 0;
         if (bytes.empty()) return;
         std::vector<std::string> keys;
@@ -171,6 +174,30 @@ public:
         writer.left = tooSmall ? 0 : (columns - viewColumns) / 2;
     }
 
+    // Writes `questions` and reads until `read` has every answer or answerWait has passed; what is
+    // no answer (keys typed meanwhile) goes to `rest`, in order.
+    template <typename Read>
+    auto ask(const std::string& questions, Read read, std::string& rest) {
+        writeAll(questions);
+        std::string got;
+        auto answers = read(got, rest);
+        double until = wallNow() + answerWait;
+        for (double left = answerWait; left > 0 && !answers.complete; left = until - wallNow()) {
+            readRaw(got, static_cast<int>(std::ceil(left * 1000)));
+            rest.clear();
+            answers = read(got, rest);
+        }
+        return answers;
+    }
+
+    // Where the terminfo entry has REP: which characters the terminal does repeat. Asked before
+    // the program runs: keys typed meanwhile wait for its first read of the input, so that they
+    // arrive there as they would have without the question.
+    void askRepeats() {
+        RepeatAnswers a = ask(repeatQuestions(), readRepeatAnswers, heldInput);
+        writer.repeats = a.any ? Repeats::any : a.ascii ? Repeats::ascii : Repeats::none;
+    }
+
     // Asks the terminal once, on the first graphics screen, whether it can show pictures.
     void askTerminal(ConsoleState& s) {
         asked = true;
@@ -178,19 +205,10 @@ public:
         if (graphicsChoice == "cells" || (graphicsChoice == "ask" && linuxConsole)) return;
         // A terminal that does not know a question may show some of it: draw everything anew.
         forgetScreen(writer);
-        std::string got, rest;
         TerminalAnswers answers;
         if (graphicsChoice == "ask" || graphicsChoice == "sixel") {
-            writeAll(graphicsQuestions());
-            double until = wallNow() + answerWait;
-            for (double left = answerWait; left > 0; left = until - wallNow()) {
-                readRaw(got, static_cast<int>(std::ceil(left * 1000)));
-                rest.clear();
-                answers = readAnswers(got, rest);
-                if (answers.complete) break;
-            }
-            rest.clear();
-            answers = readAnswers(got, rest);
+            std::string rest;
+            answers = ask(graphicsQuestions(), readAnswers, rest);
             std::vector<std::string> keys;
             feedBytes(decoder, rest, keys);
             takeKeys(s, keys);
@@ -307,6 +325,7 @@ std::unique_ptr<Backend> makeTerminalBackend(ConsoleState& s, std::string& error
         closeKeyDecoder(b->decoder);
         return nullptr;
     }
+    if (repeatsCharacters(termName)) b->askRepeats();
     s.dirty = true;
     return b;
 }

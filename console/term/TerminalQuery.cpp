@@ -74,4 +74,32 @@ TerminalAnswers readAnswers(std::string_view b, std::string& rest) {
     return a;
 }
 
+std::string repeatQuestions() { return "\x1b[H\u2591\x1b[2b\x1b[6n\x1b[Hx\x1b[2b\x1b[6n"; }
+
+RepeatAnswers readRepeatAnswers(std::string_view b, std::string& rest) {
+    std::vector<int> columns;
+    std::size_t i = 0;
+    while (i < b.size()) {
+        if (b.substr(i, 2) == "\x1b[") {
+            std::size_t j = i + 2;
+            while (j < b.size() && b[j] >= '0' && b[j] <= ';') ++j;
+            if (j >= b.size()) break;
+            auto n = numbers(b.substr(i + 2, j - i - 2));
+            if (b[j] == 'R' && n.size() == 2 && columns.size() < 2) {
+                columns.push_back(n[1]);
+                i = j + 1;
+                continue;
+            }
+        }
+        rest += b[i++];
+    }
+    if (i < b.size()) rest.append(b.substr(i));
+    RepeatAnswers a;
+    a.complete = columns.size() == 2;
+    // Three cells from column 1: the cursor in column 4; "░" may be two cells wide (column 7).
+    a.ascii = a.complete && columns[1] == 4;
+    a.any = a.ascii && (columns[0] == 4 || columns[0] == 7);
+    return a;
+}
+
 }  // namespace console::term

@@ -1,5 +1,6 @@
 // Asking the terminal what it can show: pictures by the kitty graphics protocol, sixel (in its
 // device attributes) and the size of a cell in pixels. A terminal that does not answer has neither.
+// And whether it repeats characters by REP as its terminfo entry says.
 #pragma once
 #include <string>
 #include <string_view>
@@ -18,5 +19,17 @@ std::string graphicsQuestions();
 // Reads the answers among the bytes that came back; what is no answer (keys typed meanwhile)
 // goes to `rest`, in order.
 TerminalAnswers readAnswers(std::string_view bytes, std::string& rest);
+
+// A terminfo entry with `rep` may still be wrong about the terminal (tmux 3.3 under TERM=xterm
+// repeats ASCII characters only), and a character not repeated is a cell left unwritten. So the
+// terminal is asked: "░" and then "x" are each written at the top left and repeated twice, and
+// the cursor's position asked after each. The first screen draws over the probe's cells.
+std::string repeatQuestions();
+struct RepeatAnswers {
+    bool ascii = false;     // "x" was repeated
+    bool any = false;       // "░" as well
+    bool complete = false;  // both positions came
+};
+RepeatAnswers readRepeatAnswers(std::string_view bytes, std::string& rest);
 
 }  // namespace console::term

@@ -1,6 +1,7 @@
 // A small program for trying the terminal backend by hand and from the tests: a known Text80
 // screen (every character, every colour pair), the name of each key read, a clock, and the two
-// graphics modes. Ctrl+X ends, Ctrl+E fails with a message, Ctrl+O runs the command interpreter
+// graphics modes; rows 19 and 20 are runs of one character, for terminals that repeat them.
+// Ctrl+X ends, Ctrl+E fails with a message, Ctrl+O runs the command interpreter
 // (TERMDEMO_COMMAND, else interactively), Ctrl+N goes on to the next mode.
 //   termdemo [text | clock | g320 | g640]
 #include "console/Console.h"
@@ -39,6 +40,10 @@ void drawTextScreen(bool clock) {
     for (int bg = 0; bg < 16; ++bg)
         for (int fg = 0; fg < 16; ++fg)
             textCells()[(2 + bg) * textColumns + 29 + fg] = {'#', static_cast<std::uint8_t>(bg << 4 | fg)};
+    for (int c = 0; c < textColumns; ++c) {
+        textCells()[18 * textColumns + c] = {176, 0x31};
+        textCells()[19 * textColumns + c] = c < 40 ? TextCell{'-', 0x07} : TextCell{176, 0x4E};
+    }
     putText(25, 1, "Ctrl+X ends  Ctrl+N next mode  Ctrl+O shell  Ctrl+E fail", 0xE0);
     textChanged();
     setCursor(23, 1);

@@ -1,7 +1,9 @@
 // Measures what a program costs a terminal: it runs the program on a pseudo-terminal of 80x25
-// (answering the device-attributes question as tmux does), and reports the time to the first
-// whole screen, that screen's bytes, and the bytes written per second after it.
-//   term_measure SECONDS PROGRAM [ARGUMENTS...]     (COLORTERM and TERM are passed on)
+// (answering the device-attributes question as tmux does, and the cursor-position question on
+// the top row as a terminal that repeats characters by REP would, with --repeats, or one that
+// does not), and reports the time to the first whole screen, that screen's bytes, and the bytes
+// written per second after it.
+//   term_measure [--repeats] SECONDS PROGRAM [ARGUMENTS...]     (COLORTERM and TERM are passed on)
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -16,11 +18,33 @@
 
 namespace {
 double now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+
+// The cursor's column (from 1) after `bytes` written from the top left: characters, and REP.
+int columnAfter(const std::string& bytes, bool repeats) {
+    int column = 1;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        auto b = static_cast<unsigned char>(bytes[i]);
+        if (b == 0x1b && i + 1 < bytes.size() && bytes[i + 1] == '[') {
+            std::size_t end = bytes.find_first_not_of("0123456789;", i + 2);
+            if (end == std::string::npos) break;
+            if (bytes[end] == 'b' && repeats) column += std::atoi(bytes.c_str() + i + 2);
+            i = end;
+        } else if (b >= 0x20 && (b < 0x80 || b >= 0xc0)) {
+            ++column;
+        }
+    }
+    return column;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
+    bool repeats = argc > 1 && std::string(argv[1]) == "--repeats";
+    if (repeats) {
+        --argc;
+        ++argv;
+    }
     if (argc < 3) {
-        std::fprintf(stderr, "usage: term_measure SECONDS PROGRAM [ARGUMENTS...]\n");
+        std::fprintf(stderr, "usage: term_measure [--repeats] SECONDS PROGRAM [ARGUMENTS...]\n");
         return 2;
     }
     double seconds = std::atof(argv[1]);
@@ -53,6 +77,13 @@ int main(int argc, char** argv) {
         if (all.find("\x1b[c") != std::string::npos && all.find("\x1b[c") + 3 <= all.size()) {
             [[maybe_unused]] auto w = write(master, "\x1b[?1;2c", 7);
             all.replace(all.find("\x1b[c"), 3, "[answered]");
+        }
+        for (auto at = all.find("\x1b[6n"); at != std::string::npos; at = all.find("\x1b[6n")) {
+            auto home = all.rfind("\x1b[H", at);
+            std::size_t from = home == std::string::npos ? 0 : home + 3;
+            std::string answer = "\x1b[1;" + std::to_string(columnAfter(all.substr(from, at - from), repeats)) + "R";
+            [[maybe_unused]] auto w = write(master, answer.data(), answer.size());
+            all.replace(at, 4, "[answered]");
         }
         if (firstScreen < 0) {
             auto s = all.find(wholeStart);

@@ -51,6 +51,33 @@ TEST(TerminalQuery, KeysTypedWhileAskingAreKeptInOrder) {
     EXPECT_EQ(rest, "q\x1b[A\x1b[15;3~");
 }
 
+TEST(TerminalQuery, ReadsWhichCharactersTheTerminalRepeats) {
+    struct Case {
+        const char* terminal;
+        std::string answer;  // and keys typed meanwhile
+        bool complete, ascii, any;
+        std::string keys;
+    };
+    const std::vector<Case> cases = {
+        {"xterm", "\x1b[1;4R\x1b[1;4R", true, true, true, ""},
+        {"tmux 3.3", "\x1b[1;2R\x1b[1;4R", true, true, false, ""},
+        {"no REP at all", "\x1b[1;2R\x1b[1;2R", true, false, false, ""},
+        {"a wide shade", "\x1b[1;7R\x1b[1;4R", true, true, true, ""},
+        {"keys among the answers", "a\x1b[1;4R\x1b[15;3~\x1b[1;4R\x1b[A", true, true, true, "a\x1b[15;3~\x1b[A"},
+        {"one answer so far", "\x1b[1;4R\x1b[1;", false, false, false, "\x1b[1;"},
+        {"no answer", "", false, false, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.terminal);
+        std::string rest;
+        RepeatAnswers a = readRepeatAnswers(c.answer, rest);
+        EXPECT_EQ(a.complete, c.complete);
+        EXPECT_EQ(a.ascii, c.ascii);
+        EXPECT_EQ(a.any, c.any);
+        EXPECT_EQ(rest, c.keys);
+    }
+}
+
 namespace {
 
 class TerminalPictures : public testing::Test {

@@ -158,6 +158,8 @@ TEST_F(TerminalInTmux, ShowsEveryCharacterAndEveryColourPairInEachColourDepth) {
     };
     for (Depth d : {Depth{"COLORTERM=truecolor", console::term::ColourDepth::direct24},
                     Depth{"COLORTERM= TERM=tmux-256color", console::term::ColourDepth::palette256},
+                    // tmux repeats characters; this entry says so, the tmux ones here do not.
+                    Depth{"COLORTERM= TERM=xterm-256color", console::term::ColourDepth::palette256},
                     Depth{"COLORTERM= TERM=screen", console::term::ColourDepth::ansi16}}) {
         SCOPED_TRACE(d.settings);
         start(demo(d.settings));
@@ -185,6 +187,76 @@ TEST_F(TerminalInTmux, ShowsEveryCharacterAndEveryColourPairInEachColourDepth) {
         terminal->sendKeys({"C-x"});
         EXPECT_TRUE(ended());
     }
+}
+
+// Where TERM's entry has REP the backend asks which characters the terminal does repeat: tmux
+// 3.3 repeats ASCII ones only, later versions any. Either way the screen must read back right.
+TEST_F(TerminalInTmux, RunsOfOneCharacterAreRepeatedWhereTheTerminalHasRep) {
+    struct Case {
+        const char* term;
+        bool entryHasRep;
+        int columns;  // wider than the view: a repeat must end at the view's edge, not the terminal's
+    };
+    const std::string shade = "\u2591";
+    std::string shades;
+    for (int k = 0; k < 40; ++k) shades += shade;
+    for (const Case& t : {Case{"xterm-256color", true, 90}, Case{"xterm-256color", true, 80}, Case{"tmux-256color", false, 90},
+                          Case{"linux", false, 80}}) {
+        SCOPED_TRACE(std::string(t.term) + " in " + std::to_string(t.columns) + " columns");
+        fs::path output = folder / (std::string("output-") + t.term + "-" + std::to_string(t.columns) + ".bin");
+        start("while [ ! -f go ]; do sleep 0.02; done; rm go; exec " + demo(std::string("COLORTERM= TERM=") + t.term),
+              t.columns);
+        terminal->recordOutput(output);
+        std::ofstream(folder / "go") << "";
+        ASSERT_TRUE(terminal->waitForText("Ctrl+X ends"));
+        ASSERT_TRUE(eventually([&] { return readFile(output).find("\x1b[?2026l") != std::string::npos; }));
+        std::string margin((t.columns - 80) / 2, ' ');
+        auto text = lines(terminal->screen());
+        ASSERT_GE(text.size(), 25u);
+        EXPECT_EQ(rtrim(text[18]), margin + shades + shades);
+        EXPECT_EQ(rtrim(text[19]), margin + std::string(40, '-') + shades);
+        auto depth = std::string(t.term) == "linux" ? console::term::ColourDepth::ansi16 : console::term::ColourDepth::palette256;
+        auto cells = parseColours(terminal->screenWithColours());
+        ASSERT_GE(cells.size(), 20u);
+        ASSERT_GE(cells[18].size(), margin.size() + 80);
+        ASSERT_GE(cells[19].size(), margin.size() + 80);
+        for (int c = 0; c < 80; ++c) {
+            const Cell& cell = cells[18][margin.size() + c];
+            ASSERT_EQ(cell.fg + " on " + cell.bg, expectedColour(depth, 1, false) + " on " + expectedColour(depth, 3, true))
+                << "column " << c + 1;
+        }
+        for (int c = 40; c < 80; ++c) {
+            const Cell& cell = cells[19][margin.size() + c];
+            ASSERT_EQ(cell.fg + " on " + cell.bg, expectedColour(depth, 14, false) + " on " + expectedColour(depth, 4, true))
+                << "column " << c + 1;
+        }
+        // As sent: asked only where the entry has REP; a run as its character once and REP for
+        // the rest, or every character.
+        std::string sent = readFile(output);
+        EXPECT_EQ(sent.find("\x1b[6n") != std::string::npos, t.entryHasRep);
+        EXPECT_EQ(sent.find("-\x1b[39b") != std::string::npos, t.entryHasRep);
+        bool shadesRepeated = sent.find(shade + "\x1b[79b") != std::string::npos;
+        EXPECT_NE(shadesRepeated, sent.find(shades + shades) != std::string::npos);
+        if (!t.entryHasRep) {
+            EXPECT_FALSE(shadesRepeated);
+            for (std::size_t at = sent.find("\x1b["); at != std::string::npos; at = sent.find("\x1b[", at + 1)) {
+                std::size_t end = sent.find_first_not_of("0123456789", at + 2);
+                ASSERT_NE(end == std::string::npos ? ' ' : sent[end], 'b') << "a REP at byte " << at;
+            }
+        }
+        terminal->sendKeys({"C-x"});
+        EXPECT_TRUE(ended());
+    }
+}
+
+TEST_F(TerminalInTmux, KeysTypedAheadOfTheRepeatQuestionArriveInOrder) {
+    // Typed while the shell still runs, so they come in together with the answers.
+    start("while [ ! -f go ]; do sleep 0.02; done; exec " + demo("COLORTERM= TERM=xterm-256color"));
+    terminal->sendKeys({"F5", "a", "M-q", "Up"});
+    std::ofstream(folder / "go") << "";
+    ASSERT_TRUE(terminal->waitForText("Keys: F5 a Alt+Q Up\n")) << terminal->screen();
+    terminal->sendKeys({"C-x"});
+    EXPECT_TRUE(ended());
 }
 
 TEST_F(TerminalInTmux, ResizingAsksForRoomThenCentresTheScreen) {

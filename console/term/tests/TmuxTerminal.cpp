@@ -97,6 +97,10 @@ void TmuxTerminal::resize(int columns, int rows) {
     tmux("resize-window -x " + std::to_string(columns) + " -y " + std::to_string(rows));
 }
 
+void TmuxTerminal::recordOutput(const fs::path& file) {
+    tmux("pipe-pane -O " + shellQuote("cat >> " + shellQuote(file.string())));
+}
+
 bool TmuxTerminal::waitForScreen(const std::function<bool(const std::string&)>& done) {
     return eventually([&] { return done(screen()); });
 }

@@ -27,6 +27,8 @@ public:
     std::string screenWithColours();           // with the SGR codes (capture-pane -e)
     std::string format(const std::string& tmuxFormat);  // display -p, e.g. "#{alternate_on}"
     void resize(int columns, int rows);
+    // From now on the bytes the pane's program writes are appended to `file` as well.
+    void recordOutput(const std::filesystem::path& file);
     // Waits (up to 20 s, however slow the machine) until `done` holds for the screen.
     bool waitForScreen(const std::function<bool(const std::string&)>& done);
     bool waitForText(const std::string& text);
