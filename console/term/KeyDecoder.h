@@ -13,7 +13,7 @@ namespace console::term {
 
 // How long the rest of a sequence may take to arrive before what came counts as typed keys
 // (an Esc alone, or Alt+[ ...).
-inline constexpr double sequenceWait = 0.05;
+inline constexpr double sequenceWait = 0.04;
 
 struct KeyDecoder {
     TermKey* termkey = nullptr;
