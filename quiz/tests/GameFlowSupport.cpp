@@ -56,12 +56,7 @@ std::string recordBytes(const Country& c) {
     return bytes;
 }
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testsupport::readFile;
 
 }  // namespace
 

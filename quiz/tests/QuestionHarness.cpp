@@ -1,4 +1,5 @@
 #include "quiz/tests/QuestionHarness.h"
+#include "tests/support/HeadlessRun.h"
 
 #include "console/Trace.h"
 #include "quiz/CountryDatabase.h"
@@ -48,12 +49,7 @@ void writeFile(const fs::path& path, const std::string& bytes) {
     out << bytes;
 }
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testsupport::readFile;
 
 void appendUtf8AsCp437(std::string& out, unsigned code) {
     // The fixtures are ASCII; a control code or NUL comes back as its byte.

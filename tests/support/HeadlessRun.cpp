@@ -11,14 +11,21 @@
 namespace fs = std::filesystem;
 
 namespace testsupport {
-namespace {
-
 std::string readFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
 }
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+namespace {
 
 std::string shellQuote(const std::string& s) {
     std::string out = "'";

@@ -37,6 +37,10 @@ std::filesystem::path dataPath(const std::string& file);  // a shipped data file
 std::filesystem::path sharedFixture(const std::string& file);
 std::filesystem::path scratchFolder();                     // a new empty folder
 
+// The whole of a file ("" when it cannot be read), and a text cut into its lines.
+std::string readFile(const std::filesystem::path& path);
+std::vector<std::string> splitLines(const std::string& text);
+
 // A field of a trace line, as written ("12" or "\"text\"" becomes 12 or text).
 std::string traceField(const std::string& line, const std::string& name);
 

@@ -20,19 +20,8 @@ using testsupport::runHeadless;
 
 namespace {
 
-std::string readText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-}
+std::string readText(const fs::path& p) { return testsupport::readFile(p); }
+std::vector<std::string> lines(const std::string& text) { return testsupport::splitLines(text); }
 
 struct Image {
     int width = 0, height = 0;

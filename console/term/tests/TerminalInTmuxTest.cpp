@@ -6,6 +6,7 @@
 #include "console/Keys.h"
 #include "console/Picture.h"
 #include "console/term/TermColours.h"
+#include "tests/support/HeadlessRun.h"
 
 #include <gtest/gtest.h>
 
@@ -25,19 +26,8 @@ fs::path scratch() {
     return pattern;
 }
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::stringstream s(text);
-    for (std::string line; std::getline(s, line);) out.push_back(line);
-    return out;
-}
+using testsupport::readFile;
+std::vector<std::string> lines(const std::string& text) { return testsupport::splitLines(text); }
 
 std::string rtrim(std::string s) {
     while (!s.empty() && s.back() == ' ') s.pop_back();
