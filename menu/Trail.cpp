@@ -89,8 +89,10 @@ std::string writeTrailFile(const Trail& trail) {
         }
         written += static_cast<std::size_t>(n);
     }
-    // The bytes reach the disk before the name does, so a crash cannot leave an empty trail.
-    if (::fdatasync(fd) != 0 || ::fchmod(fd, 0644) != 0) {
+    // Not synced to the disk: every step through the menus would wait for it (half a millisecond
+    // to several here, far more on slow media). A power cut may then leave the old trail, or on
+    // some file systems an empty one, which reads as no trail: the menu starts at the top.
+    if (::fchmod(fd, 0644) != 0) {
         const std::string reason = std::strerror(errno);
         ::close(fd);
         ::unlink(temporary.c_str());
