@@ -137,8 +137,14 @@ void translate(const TermKeyKey& k, std::vector<std::string>& out) {
     case TERMKEY_TYPE_FUNCTION:
         if (int scan = functionScanCode(k.code.number, k.modifiers)) out.push_back(keys::extended(scan));
         return;
-    case TERMKEY_TYPE_KEYSYM:
-        switch (k.code.sym) {
+    case TERMKEY_TYPE_KEYSYM: {
+        // The library leaves the symbol unset for some malformed sequences: read it as a number
+        // and take only the symbols it can name.
+        int raw = 0;
+        std::memcpy(&raw, &k.code.sym, sizeof raw);
+        if (raw < 0 || raw >= TERMKEY_N_SYMS) return;
+        const auto sym = static_cast<TermKeySym>(raw);
+        switch (sym) {
         case TERMKEY_SYM_BACKSPACE:
         case TERMKEY_SYM_DEL: out.push_back("\b"); return;
         case TERMKEY_SYM_TAB:
@@ -153,9 +159,10 @@ void translate(const TermKeyKey& k, std::vector<std::string>& out) {
             return;
         case TERMKEY_SYM_SPACE: out.push_back(" "); return;
         default:
-            if (int scan = keypadScanCode(k.code.sym, k.modifiers)) out.push_back(keys::extended(scan));
+            if (int scan = keypadScanCode(sym, k.modifiers)) out.push_back(keys::extended(scan));
             return;
         }
+    }
     default:
         return;  // mouse reports, answers to queries, unknown sequences: consumed, no key
     }

@@ -110,3 +110,12 @@ TEST(KeyDecoder, TellsEscAloneFromTheStartOfASequence) {
     EXPECT_EQ(keys::nameForKeyText(keys[0]), "Alt+A");
     closeKeyDecoder(d);
 }
+
+namespace {
+// Found by fuzzing: malformed sequences for which the library leaves the key's symbol unset.
+TEST(KeyDecoder, MalformedSequencesGiveNoGarbageKeys) {
+    static const char raw[] = "\000\033OP;;30~\033[1;L6\250[\033\245;;;;;;;;;;;;;;;~;3\260\001\005\000~\033[26;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;~;3\260\001\005\000~\033[27;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;~\033;1P\033\301\377\004";
+    const std::string bytes(raw, sizeof raw - 1);
+    for (const auto& key : decode("xterm-256color", bytes)) EXPECT_FALSE(key.empty());
+}
+}  // namespace
