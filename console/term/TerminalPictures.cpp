@@ -2,6 +2,7 @@
 
 #include "console/Picture.h"
 
+#include <dlfcn.h>
 #include <sixel/sixel.h>
 #include <zlib.h>
 
@@ -9,6 +10,39 @@
 
 namespace console::term {
 namespace {
+
+// libsixel, loaded when the first sixel picture is drawn: a program that draws none (the menu
+// runtime, any terminal without sixels) neither maps it nor pays for loading it at its start.
+struct SixelLibrary {
+    decltype(&sixel_output_new) outputNew = nullptr;
+    decltype(&sixel_output_unref) outputUnref = nullptr;
+    decltype(&sixel_dither_new) ditherNew = nullptr;
+    decltype(&sixel_dither_unref) ditherUnref = nullptr;
+    decltype(&sixel_dither_set_palette) setPalette = nullptr;
+    decltype(&sixel_dither_set_pixelformat) setPixelFormat = nullptr;
+    decltype(&sixel_encode) encode = nullptr;
+};
+
+template <typename Function>
+bool find(void* library, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(dlsym(library, name));
+    return function != nullptr;
+}
+
+// nullptr when libsixel cannot be loaded: then no picture is drawn in sixels.
+const SixelLibrary* sixelLibrary() {
+    static const SixelLibrary* loaded = [] () -> const SixelLibrary* {
+        static SixelLibrary l;
+        void* library = dlopen("libsixel.so.1", RTLD_NOW | RTLD_LOCAL);
+        if (!library) return nullptr;
+        bool all = find(library, "sixel_output_new", l.outputNew) && find(library, "sixel_output_unref", l.outputUnref) &&
+                   find(library, "sixel_dither_new", l.ditherNew) && find(library, "sixel_dither_unref", l.ditherUnref) &&
+                   find(library, "sixel_dither_set_palette", l.setPalette) &&
+                   find(library, "sixel_dither_set_pixelformat", l.setPixelFormat) && find(library, "sixel_encode", l.encode);
+        return all ? &l : nullptr;
+    }();
+    return loaded;
+}
 
 std::string base64(const unsigned char* data, std::size_t n) {
     static constexpr char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -73,18 +107,20 @@ std::string sixelPicture(const ConsoleState& s, int width, int height) {
         palette[3 * c + 1] = rgb.g;
         palette[3 * c + 2] = rgb.b;
     }
+    const SixelLibrary* sixel = sixelLibrary();
+    if (!sixel) return "";
     std::string out;
     sixel_output_t* output = nullptr;
     sixel_dither_t* dither = nullptr;
-    bool ok = SIXEL_SUCCEEDED(sixel_output_new(&output, appendSixel, &out, nullptr)) &&
-              SIXEL_SUCCEEDED(sixel_dither_new(&dither, colours, nullptr));
+    bool ok = SIXEL_SUCCEEDED(sixel->outputNew(&output, appendSixel, &out, nullptr)) &&
+              SIXEL_SUCCEEDED(sixel->ditherNew(&dither, colours, nullptr));
     if (ok) {
-        sixel_dither_set_palette(dither, palette);
-        sixel_dither_set_pixelformat(dither, SIXEL_PIXELFORMAT_PAL8);
-        ok = SIXEL_SUCCEEDED(sixel_encode(pixels.data(), width, height, 8, dither, output));
+        sixel->setPalette(dither, palette);
+        sixel->setPixelFormat(dither, SIXEL_PIXELFORMAT_PAL8);
+        ok = SIXEL_SUCCEEDED(sixel->encode(pixels.data(), width, height, 8, dither, output));
     }
-    if (dither) sixel_dither_unref(dither);
-    if (output) sixel_output_unref(output);
+    if (dither) sixel->ditherUnref(dither);
+    if (output) sixel->outputUnref(output);
     return ok ? out : "";
 }
 
