@@ -289,7 +289,7 @@ fi
 
 marker="<!-- kept by scripts/bench.sh -->"
 kept=""
-[ -f "$out" ] && grep -qF "$marker" "$out" && kept=$(sed -n "/$marker/,\$p" "$out")
+[ -f "$out" ] && grep -qF "$marker" "$out" && kept=$(awk -v m="$marker" 'index($0, m) {keep = 1} keep' "$out")
 cpu_model=$(awk -F': ' '/model name/ {print $2; exit}' /proc/cpuinfo)
 {
   echo "# Benchmarks"
