@@ -40,7 +40,8 @@ CsiShape csiShape(const std::string& bytes, std::size_t at) {
 bool keyFinal(char c) { return std::string_view("ABCDEFHPQRSZ~u").find(c) != std::string_view::npos; }
 
 // libtermkey reads the first parameter of Esc [ ... ~ and Esc [ ... u, and xterm's modified keys
-// Esc [ 27 ; modifiers ; code ~ as three, even when they did not come; and a number too large for
+// Esc [ 27 ; modifiers ; code ~ as three, even when they did not come (Esc [ 27 ; 5 ; ~ lacks the
+// code); and a number too large for
 // its `long` (Esc [ 4444444444444444444444 u) comes out negative and indexes its tables.
 bool unreadableParameters(std::string_view parameters, char last) {
     constexpr long largest = 0x10FFFF;  // the last Unicode character, in Esc [ code u
@@ -58,7 +59,7 @@ bool unreadableParameters(std::string_view parameters, char last) {
     for (long n : numbers)
         if (n > largest) return true;
     if (last != '~' && last != 'u') return false;
-    return !present[0] || (last == '~' && numbers[0] == 27 && numbers.size() < 3);
+    return !present[0] || (last == '~' && numbers[0] == 27 && (numbers.size() < 3 || !present[2]));
 }
 
 }  // namespace

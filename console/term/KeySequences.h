@@ -24,7 +24,7 @@ struct PreparedKeyBytes {
 //   libtermkey 0.22 reads some (Esc [ < E, Esc [ 6 / A, Esc [ & 2 ~) with parameters it never
 //   set or looks them up outside its key table;
 // - so is one whose parameters libtermkey cannot read: Esc [ ~ or Esc [ u without a first
-//   parameter, Esc [ 27 ~ with fewer than three, a number above 0x10FFFF;
+//   parameter, Esc [ 27 ~ with fewer than three or without its code, a number above 0x10FFFF;
 // - an Esc or an unfinished control sequence at the end waits in `held` for the rest (or for the
 //   end of the wait), so that these decisions are taken on whole sequences;
 // - libtermkey reads Esc Esc x as Alt+x, and a long run of Escs with a recursion that ends

@@ -63,7 +63,7 @@ TEST(KeySequences, SequencesThatAreNoKeysGiveNoKeyWhateverCameBefore) {
     // looked them up outside its tables (Esc [ 6 / A, Esc [ < E crashed it).
     const std::vector<std::string> noKeys = {
         esc("[&21~"), esc("[6/A"), esc("[6/R"), esc("[<E"), esc("[?&~"), esc("[:~"), esc("[~"), esc("[;u"),
-        esc("[u"), esc("[27~"), esc("[27;5~"), esc("[4444444444444444444444u"), esc("[-1~"), esc("[99999999~"),
+        esc("[u"), esc("[27~"), esc("[27;5~"), esc("[27;5;~"), esc("[4444444444444444444444u"), esc("[-1~"), esc("[99999999~"),
     };
     for (const auto& bytes : noKeys) {
         EXPECT_EQ(decode("xterm-256color", "a" + bytes + "b"), (std::vector<std::string>{"a", "b"}))
