@@ -28,7 +28,7 @@ inline constexpr double picture = 0.05;
 inline constexpr double beep = 0.25;
 inline constexpr double beepHz = 800;
 // A real-time backend lets the timeline run this far ahead of the wall clock before it sleeps,
-// so that a loop of cheap operations costs few wake-ups.
-inline constexpr double paceSlack = 0.008;
+// so that a loop of cheap operations costs few wake-ups (a key still wakes it at once).
+inline constexpr double paceSlack = 0.02;
 
 }  // namespace console::timing
