@@ -61,20 +61,8 @@ void askCapitalStatement(GameState& game, QuestionState& q) {
     while (!isCapital(readRecord(drawRecordNumber(game)))) {
     }
     const CountryRecord& subject = currentRecord();
-    q.questionCountry = q.infoCountry = trimText(subject.country);
-    game.mapRegion = subject.continentCode;
     const std::string subjectCity = subject.city;
-    q.infoLanguage = trimText(subject.language);
-    q.infoMoney = trimText(subject.money);
-    q.infoPopulation = trimText(subject.population);
-    showHintAndMap(game);
-
-    q.correctAnswer = "True.";
-    q.wrongAnswers[1] = q.wrongAnswers[2] = "False.";
-    drawQuestionBox();
-
-    bool makeFalse = std::floor(console::random() * 2 + 1) == 1;
-    if (makeFalse) {
+    if (beginStatement(game, q, subject)) {
         // Another city text, compared as stored; its record may be of the same country.
         while (readRecord(drawRecordNumber(game)).city == subjectCity) {
         }

@@ -55,19 +55,7 @@ void askLanguageAmongFour(GameState& game, QuestionState& q) {
 void askLanguageStatement(GameState& game, QuestionState& q) {
     // No re-seed: the subject is the next draw of the running sequence, capital or not.
     const CountryRecord& subject = readRecord(drawRecordNumber(game));
-    q.questionCountry = q.infoCountry = trimText(subject.country);
-    game.mapRegion = subject.continentCode;
-    q.infoLanguage = trimText(subject.language);
-    q.infoMoney = trimText(subject.money);
-    q.infoPopulation = trimText(subject.population);
-    showHintAndMap(game);
-
-    q.correctAnswer = "True.";
-    q.wrongAnswers[1] = q.wrongAnswers[2] = "False.";
-    drawQuestionBox();
-
-    bool makeFalse = std::floor(console::random() * 2 + 1) == 1;
-    if (makeFalse) {
+    if (beginStatement(game, q, subject)) {
         while (trimText(readRecord(drawRecordNumber(game)).language) == q.infoLanguage) {
         }
         q.correctAnswer = "False.";

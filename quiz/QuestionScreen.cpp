@@ -4,6 +4,7 @@
 
 #include "console/Console.h"
 #include "quiz/CountryDatabase.h"
+#include "quiz/Screens.h"
 
 #include <cmath>
 
@@ -115,6 +116,19 @@ void drawFeedbackBox() {
     console::drawBox(320, 130, 639, 199, 1);
     console::drawBox(322, 132, 637, 197, 1);
     console::floodFill(321, 131, 1, 1);
+}
+
+bool beginStatement(GameState& game, QuestionState& q, const CountryRecord& subject) {
+    q.questionCountry = q.infoCountry = trimText(subject.country);
+    game.mapRegion = subject.continentCode;
+    q.infoLanguage = trimText(subject.language);
+    q.infoMoney = trimText(subject.money);
+    q.infoPopulation = trimText(subject.population);
+    showHintAndMap(game);
+    q.correctAnswer = "True.";
+    q.wrongAnswers[1] = q.wrongAnswers[2] = "False.";
+    drawQuestionBox();
+    return std::floor(console::random() * 2 + 1) == 1;
 }
 
 void finishStatement(GameState& game, QuestionState& q, const std::string& stated, std::string_view joining,

@@ -3,6 +3,8 @@
 // as stored or trimmed, which texts it keeps apart, its lines, separators, units and panel.
 #pragma once
 
+struct CountryRecord;
+
 #include "quiz/GameState.h"
 #include "quiz/QuestionState.h"
 
@@ -44,6 +46,11 @@ void drawInformationPanel(const PanelLines& lines);
 
 // The feedback box bottom right, in which the answer judge works.
 void drawFeedbackBox();
+
+// The start of a true/false statement about the subject record: its country, continent and
+// facts into the question, the hint and map, "True." as the answer, the question box; then the
+// draw of whether the statement is to be false (the caller then makes it so).
+bool beginStatement(GameState& game, QuestionState& question, const CountryRecord& subject);
 
 // The rest of a true/false statement once its stated text is chosen: the statement on rows 3 and
 // 4 ("<stated><joining><questionCountry>."), the player's name, the two choices, the panel, the
