@@ -77,8 +77,9 @@ void pace(double slack) {
         std::size_t before = s.keys.size();
         s.backend->collectKeys(s, lead);
         if (lastPollEmpty && s.keys.size() > before) {
-            wallStart = std::chrono::steady_clock::now() - std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                               std::chrono::duration<double>(s.now));
+            wallStart = std::chrono::steady_clock::now() -
+                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                std::chrono::duration<double>(s.now));
             return;
         }
         lead = s.now - wallElapsed();
@@ -102,12 +103,14 @@ void chooseBackend(bool preferTerminal) {
         if (!s.backend && display) s.backend = makeWindowBackend(s, error);
         if (!s.backend && terminal && !preferTerminal) s.backend = makeTerminalBackend(s, error);
         if (!s.backend) {
-            std::fprintf(stderr, "%s: no display and no terminal%s%s; set PC_CONSOLE=headless to run without one\n",
+            std::fprintf(stderr,
+                         "%s: no display and no terminal%s%s; set PC_CONSOLE=headless to run without one\n",
                          s.programName.c_str(), error.empty() ? "" : ": ", error.c_str());
             std::exit(2);
         }
     } else {
-        std::fprintf(stderr, "%s: PC_CONSOLE=%s is not one of headless, sdl, term\n", s.programName.c_str(), choice.c_str());
+        std::fprintf(stderr, "%s: PC_CONSOLE=%s is not one of headless, sdl, term\n", s.programName.c_str(),
+                     choice.c_str());
         std::exit(2);
     }
     if (!s.backend) {
@@ -136,7 +139,8 @@ void loadWavPrefix() {
     if (size <= 44) return;
     wavTrack.samples.resize(static_cast<std::size_t>(size - 44) / 2);
     in.seekg(44);
-    in.read(reinterpret_cast<char*>(wavTrack.samples.data()), static_cast<std::streamsize>(wavTrack.samples.size() * 2));
+    in.read(reinterpret_cast<char*>(wavTrack.samples.data()),
+            static_cast<std::streamsize>(wavTrack.samples.size() * 2));
     wavTrack.sampleTime = static_cast<double>(wavTrack.samples.size()) / wavTrack.synth.sampleRate;
 }
 
@@ -162,7 +166,8 @@ void start(std::string_view programName, bool preferTerminal) {
         s.clockBase = handoverClockBase;
     } else if (const char* c = std::getenv("PC_CLOCK"); c && *c) {
         if (!parseClock(c, s.clockBase)) {
-            std::fprintf(stderr, "%s: PC_CLOCK=\"%s\" is not \"YYYY-MM-DD HH:MM:SS\"\n", s.programName.c_str(), c);
+            std::fprintf(stderr, "%s: PC_CLOCK=\"%s\" is not \"YYYY-MM-DD HH:MM:SS\"\n",
+                         s.programName.c_str(), c);
             std::exit(2);
         }
     } else {
@@ -176,7 +181,8 @@ void start(std::string_view programName, bool preferTerminal) {
     }
     chooseBackend(preferTerminal);
     wallStart = std::chrono::steady_clock::now() -
-                std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(s.now));
+                std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                        std::chrono::duration<double>(s.now));
     s.started = true;
     s.dirty = true;
 }
@@ -226,7 +232,8 @@ void sleep(double seconds) {
         return;
     }
     double until = std::max(wallElapsed(), s.now) + seconds;
-    for (double left = until - wallElapsed(); left > 0; left = until - wallElapsed()) s.backend->collectKeys(s, left);
+    for (double left = until - wallElapsed(); left > 0; left = until - wallElapsed())
+        s.backend->collectKeys(s, left);
     s.now = std::max(s.now, wallElapsed());
 }
 
@@ -387,7 +394,8 @@ std::vector<char*> argumentPointers(const std::vector<std::string>& arguments) {
 
 void replaceProgram(const std::string& name) {
     std::string path = name.find('/') == std::string::npos ? "./" + name : name;
-    if (access(path.c_str(), X_OK) != 0) fail("cannot start the program " + name + ": " + std::strerror(errno));
+    if (access(path.c_str(), X_OK) != 0)
+        fail("cannot start the program " + name + ": " + std::strerror(errno));
     trace::event("exec", {{"program", name}});
     prepareTakeover();
     execl(path.c_str(), name.c_str(), static_cast<char*>(nullptr));

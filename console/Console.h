@@ -89,10 +89,10 @@ double random();
 
 // --- Clock ---------------------------------------------------------------------------------------
 inline constexpr double ticksPerSecond = 1193182.0 / 65536.0;  // 18.2 ticks a second
-std::string dateText();  // "mm-dd-yyyy"
-std::string timeText();  // "hh:mm:ss"
-double clockSeconds();   // seconds since midnight, with fractions
-long clockTicks();       // running count of clock ticks
+std::string dateText();                                        // "mm-dd-yyyy"
+std::string timeText();                                        // "hh:mm:ss"
+double clockSeconds();                                         // seconds since midnight, with fractions
+long clockTicks();                                             // running count of clock ticks
 // `n` pause steps of the counted pause shared by the quiz and the title.
 void pauseSteps(double n);
 

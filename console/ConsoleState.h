@@ -60,7 +60,7 @@ struct ConsoleState {
     Block block;
     std::deque<std::string> keys;  // the type-ahead buffer
     std::uint64_t generator = 0;
-    double now = 0;  // the timeline, in seconds since the program started
+    double now = 0;        // the timeline, in seconds since the program started
     double clockBase = 0;  // headless: seconds since the epoch at now = 0, local time
     std::unique_ptr<Backend> backend;
     bool started = false;

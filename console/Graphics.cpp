@@ -50,7 +50,11 @@ int pixel(int x, int y) {
 
 void drawLine(int x1, int y1, int x2, int y2, int colour) {
     int c = drawColour(colour);
-    trace::event("line", {{"x1", (long long)x1}, {"y1", (long long)y1}, {"x2", (long long)x2}, {"y2", (long long)y2}, {"colour", (long long)c}});
+    trace::event("line", {{"x1", (long long)x1},
+                          {"y1", (long long)y1},
+                          {"x2", (long long)x2},
+                          {"y2", (long long)y2},
+                          {"colour", (long long)c}});
     if (!graphics()) return;
     int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
     int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
@@ -61,8 +65,14 @@ void drawLine(int x1, int y1, int x2, int y2, int colour) {
         ++count;
         if (x == x2 && y == y2) break;
         int e2 = 2 * err;
-        if (e2 >= dy) { err += dy; x += sx; }
-        if (e2 <= dx) { err += dx; y += sy; }
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
     }
     state().dirty = true;
     spend(timing::lineBase + count * timing::linePixel);
@@ -83,7 +93,11 @@ bool clip(int& x1, int& y1, int& x2, int& y2) {
 
 void rectangle(const char* op, int x1, int y1, int x2, int y2, int colour, bool filled) {
     int c = drawColour(colour);
-    trace::event(op, {{"x1", (long long)x1}, {"y1", (long long)y1}, {"x2", (long long)x2}, {"y2", (long long)y2}, {"colour", (long long)c}});
+    trace::event(op, {{"x1", (long long)x1},
+                      {"y1", (long long)y1},
+                      {"x2", (long long)x2},
+                      {"y2", (long long)y2},
+                      {"colour", (long long)c}});
     if (!graphics()) return;
     int ax = std::min(x1, x2), bx = std::max(x1, x2), ay = std::min(y1, y2), by = std::max(y1, y2);
     int cx1 = ax, cy1 = ay, cx2 = bx, cy2 = by;
@@ -105,7 +119,9 @@ void fillBox(int x1, int y1, int x2, int y2, int colour) { rectangle("fill", x1,
 
 void floodFill(int x, int y, int fill, int border) {
     int f = drawColour(fill), b = drawColour(border);
-    trace::event("flood", {{"x", (long long)x}, {"y", (long long)y}, {"fill", (long long)f}, {"border", (long long)b}});
+    trace::event(
+            "flood",
+            {{"x", (long long)x}, {"y", (long long)y}, {"fill", (long long)f}, {"border", (long long)b}});
     if (!graphics() || !onScreen(x, y) || pixel(x, y) == b) return;
     int w = width();
     std::vector<bool> seen(static_cast<std::size_t>(w) * height);
@@ -147,7 +163,8 @@ void getBlock(int x1, int y1, int x2, int y2) {
     b.height = y2 - y1 + 1;
     b.pixels.assign(static_cast<std::size_t>(b.width) * b.height, 0);
     for (int y = 0; y < b.height; ++y)
-        for (int x = 0; x < b.width; ++x) b.pixels[y * b.width + x] = static_cast<std::uint8_t>(pixel(x1 + x, y1 + y));
+        for (int x = 0; x < b.width; ++x)
+            b.pixels[y * b.width + x] = static_cast<std::uint8_t>(pixel(x1 + x, y1 + y));
     spend(blockBytes(b.width, b.height) * timing::getBlockByte);
 }
 
@@ -158,7 +175,8 @@ void putBlockXor(int x, int y) {
     const Block& b = s.block;
     for (int j = 0; j < b.height; ++j)
         for (int i = 0; i < b.width; ++i)
-            if (onScreen(x + i, y + j)) putPixel(x + i, y + j, pixel(x + i, y + j) ^ b.pixels[j * b.width + i]);
+            if (onScreen(x + i, y + j))
+                putPixel(x + i, y + j, pixel(x + i, y + j) ^ b.pixels[j * b.width + i]);
     s.dirty = true;
     spend(timing::blockBase + blockBytes(b.width, b.height) * timing::blockByte);
 }
@@ -171,7 +189,8 @@ std::string readPictureImage(const std::vector<std::uint8_t>& bytes, const std::
         return "the picture " + fileName + " is truncated: it states " + std::to_string(length) +
                " bytes of image but holds " + std::to_string(bytes.size() - 7);
     // Only the screen's part of a longer image is used.
-    image.assign(bytes.begin() + 7, bytes.begin() + 7 + static_cast<long>(std::min<std::size_t>(length, videoBytes)));
+    image.assign(bytes.begin() + 7,
+                 bytes.begin() + 7 + static_cast<long>(std::min<std::size_t>(length, videoBytes)));
     return "";
 }
 

@@ -19,8 +19,8 @@ class HeadlessBackend final : public Backend {
 public:
     std::vector<ScriptEvent> events;
     std::size_t next = 0;
-    double lastEventTime = 0;   // when the last key was read or snapshot taken
-    double pendingWait = 0;     // waits that stand before the next key or snapshot
+    double lastEventTime = 0;  // when the last key was read or snapshot taken
+    double pendingWait = 0;    // waits that stand before the next key or snapshot
     double idleLimit = 600;
     std::string snapDir;
     LockKeys locks;
@@ -49,7 +49,8 @@ public:
             ScriptEvent& e = events[next];
             if (e.kind == ScriptEvent::Kind::Snap) {
                 if (writeSnapshot(s, snapDir, e.text).empty())
-                    std::fprintf(stderr, "cannot write the snapshot %s in %s\n", e.text.c_str(), snapDir.c_str());
+                    std::fprintf(stderr, "cannot write the snapshot %s in %s\n", e.text.c_str(),
+                                 snapDir.c_str());
                 consume(s.now);
                 continue;
             }

@@ -53,24 +53,24 @@ std::string formatKeyScript(const std::vector<ScriptEvent>& events) {
     std::string out;
     for (const auto& e : events) {
         switch (e.kind) {
-        case ScriptEvent::Kind::Wait: {
-            char buffer[64];
-            auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, e.seconds);
-            out += "<wait:" + std::string(buffer, end) + ">";
-            break;
-        }
-        case ScriptEvent::Kind::Snap: out += "<snap:" + e.text + ">"; break;
-        case ScriptEvent::Kind::Key:
-            if (e.text == "<") {
-                out += "<<";
-            } else if (e.text.size() == 1 && static_cast<unsigned char>(e.text[0]) >= 32) {
-                out += e.text;
-            } else if (auto name = keys::nameForKeyText(e.text); keys::keyTextForName(name) == e.text) {
-                out += "<" + name + ">";
-            } else {
-                out += e.text;  // a control character without a name stands for itself
+            case ScriptEvent::Kind::Wait: {
+                char buffer[64];
+                auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, e.seconds);
+                out += "<wait:" + std::string(buffer, end) + ">";
+                break;
             }
-            break;
+            case ScriptEvent::Kind::Snap: out += "<snap:" + e.text + ">"; break;
+            case ScriptEvent::Kind::Key:
+                if (e.text == "<") {
+                    out += "<<";
+                } else if (e.text.size() == 1 && static_cast<unsigned char>(e.text[0]) >= 32) {
+                    out += e.text;
+                } else if (auto name = keys::nameForKeyText(e.text); keys::keyTextForName(name) == e.text) {
+                    out += "<" + name + ">";
+                } else {
+                    out += e.text;  // a control character without a name stands for itself
+                }
+                break;
         }
     }
     return out;

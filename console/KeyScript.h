@@ -13,8 +13,8 @@ namespace console {
 
 struct ScriptEvent {
     enum class Kind { Key, Wait, Snap } kind;
-    std::string text;      // the key text, or the snapshot's name
-    double seconds = 0;    // for Wait
+    std::string text;    // the key text, or the snapshot's name
+    double seconds = 0;  // for Wait
 };
 
 struct KeyScriptResult {

@@ -8,12 +8,23 @@ namespace console::keys {
 namespace {
 
 constexpr std::array<std::pair<std::string_view, int>, 10> namedScanCodes{{
-    {"Up", scanUp}, {"Down", scanDown}, {"Left", scanLeft}, {"Right", scanRight},
-    {"Home", scanHome}, {"End", scanEnd}, {"Insert", scanInsert}, {"Delete", scanDelete},
-    {"PgUp", scanPgUp}, {"PgDn", scanPgDn},
+        {"Up", scanUp},
+        {"Down", scanDown},
+        {"Left", scanLeft},
+        {"Right", scanRight},
+        {"Home", scanHome},
+        {"End", scanEnd},
+        {"Insert", scanInsert},
+        {"Delete", scanDelete},
+        {"PgUp", scanPgUp},
+        {"PgDn", scanPgDn},
 }};
 constexpr std::array<std::pair<std::string_view, char>, 5> namedCharacters{{
-    {"Enter", 13}, {"Esc", 27}, {"Backspace", 8}, {"Tab", 9}, {"Space", ' '},
+        {"Enter", 13},
+        {"Esc", 27},
+        {"Backspace", 8},
+        {"Tab", 9},
+        {"Space", ' '},
 }};
 
 std::optional<int> functionNumber(std::string_view s) {

@@ -50,7 +50,8 @@ std::vector<std::uint8_t> graphicsRgb(const ConsoleState& s) {
 std::string textScreenUtf8(const ConsoleState& s) {
     std::string out;
     for (int r = 0; r < textRows; ++r) {
-        for (int c = 0; c < textColumns; ++c) appendUtf8(out, cp437ToUnicode(s.text[r * textColumns + c].character));
+        for (int c = 0; c < textColumns; ++c)
+            appendUtf8(out, cp437ToUnicode(s.text[r * textColumns + c].character));
         out += '\n';
     }
     return out;

@@ -57,7 +57,8 @@ void SpeakerTrack::silenceUntil(double time) {
 
 void SpeakerTrack::play(double hz, double start, double seconds) {
     silenceUntil(start);
-    auto end = static_cast<std::size_t>(std::llround((std::max(start, sampleTime) + seconds) * synth.sampleRate));
+    auto end = static_cast<std::size_t>(
+            std::llround((std::max(start, sampleTime) + seconds) * synth.sampleRate));
     if (end > samples.size()) synth.render(hz, end - samples.size(), samples);
     sampleTime = std::max(start, sampleTime) + seconds;
 }

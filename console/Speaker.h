@@ -10,10 +10,10 @@ namespace console {
 
 struct SpeakerSynth {
     int sampleRate = 44100;
-    double phase = 0;          // 0..1 within the square wave's period
+    double phase = 0;  // 0..1 within the square wave's period
     double highPassIn = 0, highPassOut = 0;
     double lowPass1 = 0, lowPass2 = 0;
-    double level = 0.3;        // of full scale
+    double level = 0.3;  // of full scale
 
     // Appends `count` samples of a tone (hz > 0) or of the speaker at rest (hz <= 0).
     void render(double hz, std::size_t count, std::vector<std::int16_t>& out);

@@ -121,8 +121,11 @@ void print(std::string_view text) {
         if (s.cursorColumn > cols) newLine();
         int row = s.cursorRow, col = s.cursorColumn;
         std::size_t n = std::min<std::size_t>(text.size() - i, static_cast<std::size_t>(cols - col + 1));
-        for (std::size_t k = 0; k < n; ++k) drawGlyph(row, col + static_cast<int>(k), static_cast<std::uint8_t>(text[i + k]));
-        trace::event("print", {{"row", (long long)row}, {"col", (long long)col}, {"text", std::string(text.substr(i, n))}});
+        for (std::size_t k = 0; k < n; ++k)
+            drawGlyph(row, col + static_cast<int>(k), static_cast<std::uint8_t>(text[i + k]));
+        trace::event(
+                "print",
+                {{"row", (long long)row}, {"col", (long long)col}, {"text", std::string(text.substr(i, n))}});
         s.cursorColumn += static_cast<int>(n);
         i += n;
     }
@@ -166,8 +169,10 @@ std::string numberText(double value) {
 }
 
 void printNumber(double value, bool lineEnd) {
-    if (lineEnd) printLine(numberText(value));
-    else print(numberText(value));
+    if (lineEnd)
+        printLine(numberText(value));
+    else
+        print(numberText(value));
 }
 
 TextCell* textCells() { return state().text.data(); }

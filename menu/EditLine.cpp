@@ -87,21 +87,21 @@ std::optional<EditResult> handleKey(LineField& f, const std::string& key) {
     using namespace console::keys;
     if (key.size() == 2 && key[0] == '\0') {
         switch (static_cast<unsigned char>(key[1])) {
-        case scanHome: f.cur = 1; break;
-        case scanEnd: f.cur = f.len + 1; break;
-        case scanLeft: f.cur = f.cur > 1 ? f.cur - 1 : 1; break;
-        case scanRight: ++f.cur; break;
-        case scanInsert:
-            if (f.insert) {
-                setMode(f, false);
-            } else if (f.cur <= f.len && f.len < f.maxLength) {
-                setMode(f, true);
-            }
-            break;
-        case scanDelete: deleteAtCursor(f); break;
-        case scanUp: return EditResult::acceptedUp;
-        case scanDown: return EditResult::accepted;
-        default: break;  // other keys without a character do nothing
+            case scanHome: f.cur = 1; break;
+            case scanEnd: f.cur = f.len + 1; break;
+            case scanLeft: f.cur = f.cur > 1 ? f.cur - 1 : 1; break;
+            case scanRight: ++f.cur; break;
+            case scanInsert:
+                if (f.insert) {
+                    setMode(f, false);
+                } else if (f.cur <= f.len && f.len < f.maxLength) {
+                    setMode(f, true);
+                }
+                break;
+            case scanDelete: deleteAtCursor(f); break;
+            case scanUp: return EditResult::acceptedUp;
+            case scanDown: return EditResult::accepted;
+            default: break;  // other keys without a character do nothing
         }
         placeCursor(f);
         return std::nullopt;

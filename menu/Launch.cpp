@@ -182,9 +182,9 @@ LineVerdict processCommandLine(RuntimeState& state, std::string& line) {
 
     if (hasParameters) {
         switch (substituteParameters(state, line, m.batchSoFar + before + typed)) {
-        case Substitution::cancelled: return LineVerdict::cancel;
-        case Substitution::asked: return LineVerdict::skip;
-        case Substitution::done: break;
+            case Substitution::cancelled: return LineVerdict::cancel;
+            case Substitution::asked: return LineVerdict::skip;
+            case Substitution::done: break;
         }
         restoreBoxArea(state);
         if (isPrompt) {
@@ -229,11 +229,13 @@ void launchItem(RuntimeState& state) {
             break;
         }
         switch (processCommandLine(state, line)) {
-        case LineVerdict::write: writeLine(state, batch, line, true); break;
-        case LineVerdict::writeJoined: writeLine(state, batch, std::string_view(line).substr(0, line.size() - 1), false); break;
-        case LineVerdict::noReturn: returns = false; break;
-        case LineVerdict::skip: break;
-        case LineVerdict::cancel: giveUp(state, batch); return;
+            case LineVerdict::write: writeLine(state, batch, line, true); break;
+            case LineVerdict::writeJoined:
+                writeLine(state, batch, std::string_view(line).substr(0, line.size() - 1), false);
+                break;
+            case LineVerdict::noReturn: returns = false; break;
+            case LineVerdict::skip: break;
+            case LineVerdict::cancel: giveUp(state, batch); return;
         }
     }
     if (returns) {

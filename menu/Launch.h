@@ -17,8 +17,8 @@ inline constexpr char boxOpenMarker = static_cast<char>(181);
 inline constexpr char boxCloseMarker = static_cast<char>(198);
 inline constexpr char inputMarker = static_cast<char>(251);
 
-inline constexpr int promptLength = 50;          // the field of every prompt
-inline constexpr int longestBoxMessage = 74;     // a longer one would push the box off the screen
+inline constexpr int promptLength = 50;       // the field of every prompt
+inline constexpr int longestBoxMessage = 74;  // a longer one would push the box off the screen
 inline constexpr std::string_view pressAnyKeyText = "\x11Press Any Key to Continue\x10";
 
 enum class LineVerdict {

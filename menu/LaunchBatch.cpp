@@ -79,7 +79,8 @@ bool isOneOf(std::string_view name, std::initializer_list<std::string_view> name
 
 // Shells that read the start-up file named by ENV when they are interactive.
 bool readsEnvFile(std::string_view name) {
-    return isOneOf(name, {"sh", "dash", "ash", "ksh", "ksh93", "mksh", "lksh", "pdksh", "oksh", "posh", "yash"});
+    return isOneOf(name,
+                   {"sh", "dash", "ash", "ksh", "ksh93", "mksh", "lksh", "pdksh", "oksh", "posh", "yash"});
 }
 
 bool isPosixShell(std::string_view name) { return name == "bash" || name == "zsh" || readsEnvFile(name); }
@@ -144,34 +145,31 @@ QuotePlace quotePlaceAfter(std::string_view t) {
             continue;
         }
         switch (top) {
-        case Scan::comment:
-            ++i;
-            continue;
-        case Scan::single:
-            if (c == '\'') {
-                stack.pop_back();
-            }
-            ++i;
-            continue;
-        case Scan::dbl:
-            if (c == '\\') {
-                i += 2;
-                continue;
-            }
-            if (c == '"') {
-                stack.pop_back();
-            } else if (c == '`') {
-                stack.push_back(Scan::backtick);
-            } else if (c == '$' && next == '(') {
-                stack.push_back(Scan::substitution);
+            case Scan::comment: ++i; continue;
+            case Scan::single:
+                if (c == '\'') {
+                    stack.pop_back();
+                }
                 ++i;
-            }
-            ++i;
-            continue;
-        case Scan::plain:
-        case Scan::backtick:
-        case Scan::substitution:
-            break;
+                continue;
+            case Scan::dbl:
+                if (c == '\\') {
+                    i += 2;
+                    continue;
+                }
+                if (c == '"') {
+                    stack.pop_back();
+                } else if (c == '`') {
+                    stack.push_back(Scan::backtick);
+                } else if (c == '$' && next == '(') {
+                    stack.push_back(Scan::substitution);
+                    ++i;
+                }
+                ++i;
+                continue;
+            case Scan::plain:
+            case Scan::backtick:
+            case Scan::substitution: break;
         }
         if (c == '\\') {
             i += 2;
@@ -223,10 +221,10 @@ QuotePlace quotePlaceAfter(std::string_view t) {
         place.backquotes += s == Scan::backtick ? 1 : 0;
     }
     switch (stack.back()) {
-    case Scan::single: place.context = QuoteContext::singleQuoted; break;
-    case Scan::dbl: place.context = QuoteContext::doubleQuoted; break;
-    case Scan::comment: place.context = QuoteContext::inert; break;
-    default: place.context = QuoteContext::unquoted; break;
+        case Scan::single: place.context = QuoteContext::singleQuoted; break;
+        case Scan::dbl: place.context = QuoteContext::doubleQuoted; break;
+        case Scan::comment: place.context = QuoteContext::inert; break;
+        default: place.context = QuoteContext::unquoted; break;
     }
     return place;
 }
@@ -236,36 +234,36 @@ QuoteContext quoteContextAfter(std::string_view t) { return quotePlaceAfter(t).c
 std::string quoteTyped(std::string_view value, QuoteContext context) {
     std::string out;
     switch (context) {
-    case QuoteContext::unquoted: {
-        bool safe = true;
-        for (char c : value) {
-            safe = safe && isSafeCharacter(c);
-        }
-        if (safe) {
-            return std::string(value);
-        }
-        out = "'";
-        for (char c : value) {
-            out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-        }
-        return out + "'";
-    }
-    case QuoteContext::singleQuoted:
-        for (char c : value) {
-            out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-        }
-        return out;
-    case QuoteContext::doubleQuoted:
-    case QuoteContext::hereDocument:
-        for (char c : value) {
-            if (c == '$' || c == '`' || c == '\\' || (c == '"' && context == QuoteContext::doubleQuoted)) {
-                out += '\\';
+        case QuoteContext::unquoted: {
+            bool safe = true;
+            for (char c : value) {
+                safe = safe && isSafeCharacter(c);
             }
-            out += c;
+            if (safe) {
+                return std::string(value);
+            }
+            out = "'";
+            for (char c : value) {
+                out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+            }
+            return out + "'";
         }
-        return out;
-    case QuoteContext::inert:
-        break;
+        case QuoteContext::singleQuoted:
+            for (char c : value) {
+                out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+            }
+            return out;
+        case QuoteContext::doubleQuoted:
+        case QuoteContext::hereDocument:
+            for (char c : value) {
+                if (c == '$' || c == '`' || c == '\\' ||
+                    (c == '"' && context == QuoteContext::doubleQuoted)) {
+                    out += '\\';
+                }
+                out += c;
+            }
+            return out;
+        case QuoteContext::inert: break;
     }
     return std::string(value);
 }
@@ -334,24 +332,24 @@ std::vector<std::string> returnLines(const RuntimeState& state) {
         tail = end == std::string_view::npos ? std::string_view() : tail.substr(end + 1);
     }
     return {
-        "# " + state.homeDrive + ":",  // one drive holds the whole file system: nothing to select
-        "cd " + quoteTyped(home, QuoteContext::unquoted),
-        std::string(noEchoLine),
-        std::string(clearScreenLine),
-        restart,
+            "# " + state.homeDrive + ":",  // one drive holds the whole file system: nothing to select
+            "cd " + quoteTyped(home, QuoteContext::unquoted),
+            std::string(noEchoLine),
+            std::string(clearScreenLine),
+            restart,
     };
 }
 
 std::vector<std::string> shellBatchLines() {
     return {
-        std::string(noEchoLine),
-        // "Wayfinder Shell", a line break, the current folder and ">".
-        "PS1='Wayfinder Shell\n$PWD>'",
-        std::string(clearScreenLine),
-        "echo 'Please do not load or unload RAM resident Programs while in Wayfinder Shell'",
-        "echo 'Type Exit to Return'",
-        // Commands are case-sensitive here: the words of the notice work as they are shown.
-        "alias Exit=exit EXIT=exit",
+            std::string(noEchoLine),
+            // "Wayfinder Shell", a line break, the current folder and ">".
+            "PS1='Wayfinder Shell\n$PWD>'",
+            std::string(clearScreenLine),
+            "echo 'Please do not load or unload RAM resident Programs while in Wayfinder Shell'",
+            "echo 'Type Exit to Return'",
+            // Commands are case-sensitive here: the words of the notice work as they are shown.
+            "alias Exit=exit EXIT=exit",
     };
 }
 
@@ -407,13 +405,15 @@ bool closeBatch(BatchFile& batch) {
 }
 
 std::string batchProblem(const BatchFile& batch) {
-    return batch.name + " cannot be written in the home folder" + (batch.reason.empty() ? "" : ": " + batch.reason);
+    return batch.name + " cannot be written in the home folder" +
+           (batch.reason.empty() ? "" : ": " + batch.reason);
 }
 
 std::string interactiveInterpreter() { return platform::commandInterpreter(); }
 
 std::string batchInterpreter() {
-    if (const std::optional<std::string> comspec = platform::environment("COMSPEC"); comspec && !comspec->empty()) {
+    if (const std::optional<std::string> comspec = platform::environment("COMSPEC");
+        comspec && !comspec->empty()) {
         return *comspec;
     }
     const std::string shell = platform::commandInterpreter();
@@ -435,7 +435,8 @@ std::string takeTypedAheadBatch() {
         return "";
     }
     keys.pop_back();
-    if (!platform::isPlainFileName(keys) || keys.find_first_of(std::string_view(" \0\r", 3)) != std::string::npos) {
+    if (!platform::isPlainFileName(keys) ||
+        keys.find_first_of(std::string_view(" \0\r", 3)) != std::string::npos) {
         return "";
     }
     const std::string path = platform::hostPath(keys + ".BAT");

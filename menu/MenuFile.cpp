@@ -144,14 +144,14 @@ std::string parseMenuFile(std::string_view bytes, MenuFileContent& content) {
     }
     content.binaryStart = reader.pos;
     const std::size_t slotsEnd =
-        content.binaryStart + 1 + passwordLength * (static_cast<std::size_t>(menu.itemCount) + 1);
+            content.binaryStart + 1 + passwordLength * (static_cast<std::size_t>(menu.itemCount) + 1);
     if (slotsEnd > bytes.size()) {
-        return "has no room for its password slots (" + std::to_string(bytes.size()) +
-               " bytes, needs " + std::to_string(slotsEnd) + ")";
+        return "has no room for its password slots (" + std::to_string(bytes.size()) + " bytes, needs " +
+               std::to_string(slotsEnd) + ")";
     }
     for (int slot = 0; slot <= menu.itemCount; ++slot) {
         menu.itemPasswords[slot] =
-            verifierFrom(bytes.substr(content.binaryStart + 1 + passwordLength * slot));
+                verifierFrom(bytes.substr(content.binaryStart + 1 + passwordLength * slot));
     }
     for (int i = 1; i <= menu.itemCount; ++i) {
         menu.displayLines[i] = displayLine(i, menu.items[i].label);

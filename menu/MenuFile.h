@@ -23,11 +23,11 @@ inline constexpr std::string_view menuFileExtension = ".WFM";
 inline constexpr char binaryMarker = 0x1A;
 
 struct MenuFileContent {
-    LoadedMenu menu;                         // title, count, options, items, slots, display lines
+    LoadedMenu menu;                                // title, count, options, items, slots, display lines
     std::array<long, colourCount> colourNumbers{};  // the colour lines' numbers as written
-    Verifier lastEight{};                    // the file's last 8 bytes (the master slot of MENU.WFM)
-    std::size_t binaryStart = 0;             // offset of the skipped byte
-    bool labelsCut = false;                  // a label was longer than 30 characters and was cut
+    Verifier lastEight{};                           // the file's last 8 bytes (the master slot of MENU.WFM)
+    std::size_t binaryStart = 0;                    // offset of the skipped byte
+    bool labelsCut = false;                         // a label was longer than 30 characters and was cut
 };
 
 // Fills `content` from the bytes of a menu file. Returns "" on success, else what makes the

@@ -51,7 +51,7 @@ void applyMenu(RuntimeState& state, const MenuFileContent& content) {
         colourAt(state.colours, c) = fixColour(number);
     }
     const MenuOptions options = applyOptionsLine(
-        state.menu.optionsLine, MenuOptions{state.fillChar, state.saverDelay, state.shadowAttr});
+            state.menu.optionsLine, MenuOptions{state.fillChar, state.saverDelay, state.shadowAttr});
     state.fillChar = options.fillChar;
     state.saverDelay = options.saverDelay;
     state.shadowAttr = options.shadowAttr;

@@ -62,32 +62,27 @@ Step choose(RuntimeState& state) {
     }
     selectItem(state);
     switch (state.action) {
-    case MenuAction::back:
-        if (isMainMenu(state)) {
-            exitDialog(state);
-        } else {
+        case MenuAction::back:
+            if (isMainMenu(state)) {
+                exitDialog(state);
+            } else {
+                goBack(state);
+            }
+            return Step::showMenu;
+        case MenuAction::shell: dosShell(state); return Step::showMenu;
+        case MenuAction::exitAsk: exitDialog(state); return Step::showMenu;
+        case MenuAction::exitNow:
+            launchItem(state);  // ends the runtime through exitToDos
+            return Step::showMenu;
+        case MenuAction::mainMenu:
+            if (!trailExists()) {
+                return Step::choose;
+            }
+            deleteTrail();
+            createTrail(state);
             goBack(state);
-        }
-        return Step::showMenu;
-    case MenuAction::shell:
-        dosShell(state);
-        return Step::showMenu;
-    case MenuAction::exitAsk:
-        exitDialog(state);
-        return Step::showMenu;
-    case MenuAction::exitNow:
-        launchItem(state);  // ends the runtime through exitToDos
-        return Step::showMenu;
-    case MenuAction::mainMenu:
-        if (!trailExists()) {
-            return Step::choose;
-        }
-        deleteTrail();
-        createTrail(state);
-        goBack(state);
-        return Step::showMenu;
-    case MenuAction::select:
-        return actOnSelection(state);
+            return Step::showMenu;
+        case MenuAction::select: return actOnSelection(state);
     }
     return Step::choose;
 }
@@ -98,15 +93,9 @@ void menuLoop(RuntimeState& state) {
     Step step = Step::enterMenu;
     for (;;) {
         switch (step) {
-        case Step::enterMenu:
-            step = enterMenu(state);
-            break;
-        case Step::showMenu:
-            step = showMenu(state);
-            break;
-        case Step::choose:
-            step = choose(state);
-            break;
+            case Step::enterMenu: step = enterMenu(state); break;
+            case Step::showMenu: step = showMenu(state); break;
+            case Step::choose: step = choose(state); break;
         }
     }
 }

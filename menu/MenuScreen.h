@@ -16,7 +16,7 @@ inline constexpr int longestShownTitle = 74;  // a longer title would push its b
 int menuTop(int itemCount);
 
 struct TitleBox {
-    std::string text;  // the title as shown
+    std::string text;    // the title as shown
     int c1 = 0, c2 = 0;  // the box's first and last column
 };
 // The title as shown and its box, centred by the rule of the title box.

@@ -76,27 +76,26 @@ std::optional<Verifier> passwordDialog(RuntimeState& state) {
 
 bool checkPassword(RuntimeState& state, PasswordUse use) {
     switch (use) {
-    case PasswordUse::readMaster:
-        readMasterPassword(state);
-        return true;
-    case PasswordUse::verifyMaster: {
-        saveWholeScreen(state);
-        readMasterPassword(state);
-        const bool allowed = isNoPassword(state.masterPassword) || askFor(state, state.masterPassword);
-        restoreWholeScreen(state);
-        return allowed;
-    }
-    case PasswordUse::checkItem: {
-        const int i = state.selectedItem;
-        if (i < 1 || i > maxItems || isNoPassword(state.menu.itemPasswords[i])) {
-            return true;
+        case PasswordUse::readMaster: readMasterPassword(state); return true;
+        case PasswordUse::verifyMaster: {
+            saveWholeScreen(state);
+            readMasterPassword(state);
+            const bool allowed = isNoPassword(state.masterPassword) || askFor(state, state.masterPassword);
+            restoreWholeScreen(state);
+            return allowed;
         }
-        saveWholeScreen(state);
-        // Item locks count only while a master password is set.
-        const bool allowed = isNoPassword(state.masterPassword) || askFor(state, state.menu.itemPasswords[i]);
-        restoreWholeScreen(state);
-        return allowed;
-    }
+        case PasswordUse::checkItem: {
+            const int i = state.selectedItem;
+            if (i < 1 || i > maxItems || isNoPassword(state.menu.itemPasswords[i])) {
+                return true;
+            }
+            saveWholeScreen(state);
+            // Item locks count only while a master password is set.
+            const bool allowed =
+                    isNoPassword(state.masterPassword) || askFor(state, state.menu.itemPasswords[i]);
+            restoreWholeScreen(state);
+            return allowed;
+        }
     }
     return false;
 }

@@ -63,8 +63,8 @@ std::string matchInFolder(const fs::path& folder, const std::string& name) {
         return name;
     }
     std::vector<std::string> found;
-    for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, error), end;
-         !error && it != end; it.increment(error)) {
+    for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, error), end; !error && it != end;
+         it.increment(error)) {
         const std::string entry = it->path().filename().string();
         if (sameName(entry, name)) {
             found.push_back(entry);

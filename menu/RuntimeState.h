@@ -40,9 +40,8 @@ struct Colours {
 inline constexpr int colourCount = 8;
 // The colour of a role by its place in the file (0 = titleColour .. 7 = spareColour).
 inline constexpr std::uint8_t Colours::*colourRoles[colourCount] = {
-    &Colours::titleColour,   &Colours::backgroundColour, &Colours::menuColour,
-    &Colours::messageColour, &Colours::clockColour,      &Colours::alertColour,
-    &Colours::highlightColour, &Colours::spareColour,
+        &Colours::titleColour, &Colours::backgroundColour, &Colours::menuColour,      &Colours::messageColour,
+        &Colours::clockColour, &Colours::alertColour,      &Colours::highlightColour, &Colours::spareColour,
 };
 inline std::uint8_t& colourAt(Colours& colours, int index) { return colours.*colourRoles[index]; }
 inline std::uint8_t colourAt(const Colours& colours, int index) { return colours.*colourRoles[index]; }

@@ -50,9 +50,9 @@ void printBlockOf(const List& texts, int first, int count, int start, int width,
     const int column = console::cursorColumn();
     for (int k = 0; k < count && row + k <= console::textRows; ++k) {
         const long index = static_cast<long>(first) + k;
-        const std::string_view text =
-            (index >= 0 && index < static_cast<long>(texts.size())) ? std::string_view(texts[index])
-                                                                    : std::string_view();
+        const std::string_view text = (index >= 0 && index < static_cast<long>(texts.size()))
+                                              ? std::string_view(texts[index])
+                                              : std::string_view();
         const int at = cellIndex(row + k, column);
         if (at >= 0) {
             writeSlice(cells, at, text, start, width, attribute);

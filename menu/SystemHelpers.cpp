@@ -4,12 +4,11 @@
 #include "menu/Platform.h"
 
 #include <array>
-#include <cmath>
 #include <cctype>
+#include <cmath>
 
 namespace menu {
 namespace {
-
 
 std::array<std::vector<Note>, tuneCount + 1> makeTunes() {
     std::array<std::vector<Note>, tuneCount + 1> t;
@@ -78,7 +77,8 @@ void waitTicks(long n) {
     }
     // Sleep to the n-th tick boundary from now; counting by time keeps midnight out of it.
     const double now = console::clockSeconds();
-    const double boundary = (std::floor(now * console::ticksPerSecond) + static_cast<double>(n)) / console::ticksPerSecond;
+    const double boundary =
+            (std::floor(now * console::ticksPerSecond) + static_cast<double>(n)) / console::ticksPerSecond;
     console::sleep(boundary - now);
 }
 

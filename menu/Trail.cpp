@@ -121,7 +121,8 @@ void startTrail(RuntimeState& state) {
     }
     state.trailDate = console::dateText();
     state.currentMenu = std::string(mainMenuName);
-    writeTrail(state, Trail{state.restartCommand, state.trailDate, {{state.currentMenu, state.selectedItem}}});
+    writeTrail(state,
+               Trail{state.restartCommand, state.trailDate, {{state.currentMenu, state.selectedItem}}});
 }
 
 }  // namespace

@@ -10,8 +10,8 @@ namespace {
 
 enum class Outcome { Correct, Incorrect, TimeOut };
 
-constexpr float stepsPerCount = 40;   // the count on screen is the time left in 40-step units
-constexpr float timeOutBelow = 60;    // the time-out comes when fewer steps than this are left
+constexpr float stepsPerCount = 40;  // the count on screen is the time left in 40-step units
+constexpr float timeOutBelow = 60;   // the time-out comes when fewer steps than this are left
 constexpr float warningBelowCount = 5;
 
 void clearFeedbackBox() { console::fillBox(324, 134, 634, 195, 0); }
@@ -32,8 +32,9 @@ int choiceOfKey(const std::string& key) {
 Outcome judge(const QuestionState& question, int choice) {
     // A statement has two choices: 3 and 4 have nothing behind them.
     if (choice > question.choiceCount) return Outcome::Incorrect;
-    return question.choiceTexts[static_cast<std::size_t>(choice)] == question.correctAnswer ? Outcome::Correct
-                                                                                          : Outcome::Incorrect;
+    return question.choiceTexts[static_cast<std::size_t>(choice)] == question.correctAnswer
+                   ? Outcome::Correct
+                   : Outcome::Incorrect;
 }
 
 }  // namespace
@@ -73,22 +74,22 @@ void AnswerJudge(GameState& game, QuestionState& question) {
 
     clearFeedbackBox();
     switch (outcome) {
-    case Outcome::Correct:
-        typeBanner(19, 49, "The answer is correct.");
-        for (int j = 1; j <= 200; ++j) console::tone(50 * j + 200, 0.1);  // 250 Hz up to 10200 Hz
-        game.scores[static_cast<std::size_t>(game.currentPlayer)] += 1;
-        break;
-    case Outcome::TimeOut:
-        console::setCursor(20, 58);
-        console::printLine("Time is up.");
-        showRightAnswer(question);
-        busyPause(2000);
-        break;
-    case Outcome::Incorrect:
-        typeBanner(19, 49, "The answer is incorrect.");
-        for (int j = 1; j <= 300; ++j) console::tone(400 - j, 0.1);  // 399 Hz down to 100 Hz
-        showRightAnswer(question);
-        break;
+        case Outcome::Correct:
+            typeBanner(19, 49, "The answer is correct.");
+            for (int j = 1; j <= 200; ++j) console::tone(50 * j + 200, 0.1);  // 250 Hz up to 10200 Hz
+            game.scores[static_cast<std::size_t>(game.currentPlayer)] += 1;
+            break;
+        case Outcome::TimeOut:
+            console::setCursor(20, 58);
+            console::printLine("Time is up.");
+            showRightAnswer(question);
+            busyPause(2000);
+            break;
+        case Outcome::Incorrect:
+            typeBanner(19, 49, "The answer is incorrect.");
+            for (int j = 1; j <= 300; ++j) console::tone(400 - j, 0.1);  // 399 Hz down to 100 Hz
+            showRightAnswer(question);
+            break;
     }
     busyPause(5000);
 }

@@ -25,54 +25,66 @@ struct FourChoiceRules {
 };
 
 const FourChoiceRules areaRules{
-    [](const CountryRecord& r) { return trimText(r.area); },
-    true, false, false, ") ", " x 1000 km squared.",
-    [](const QuestionState& q) {
-        printQuestionLine(3, 42, "", "What is the area of ");
-        printQuestionLine(4, 42, q.questionCountry, "?");
-    },
-    [](const QuestionState& q) {
-        return PanelLines{
-            {18, "Information on:" + firstCharacters(q.infoCountry, 20)},
-            {21, "Language spoken:" + firstCharacters(q.infoLanguage, 17)},
-            {22, "Money used:" + firstCharacters(q.infoMoney, 20)},
-        };
-    },
+        [](const CountryRecord& r) { return trimText(r.area); },
+        true,
+        false,
+        false,
+        ") ",
+        " x 1000 km squared.",
+        [](const QuestionState& q) {
+            printQuestionLine(3, 42, "", "What is the area of ");
+            printQuestionLine(4, 42, q.questionCountry, "?");
+        },
+        [](const QuestionState& q) {
+            return PanelLines{
+                    {18, "Information on:" + firstCharacters(q.infoCountry, 20)},
+                    {21, "Language spoken:" + firstCharacters(q.infoLanguage, 17)},
+                    {22, "Money used:" + firstCharacters(q.infoMoney, 20)},
+            };
+        },
 };
 
 const FourChoiceRules moneyRules{
-    [](const CountryRecord& r) { return r.money; },
-    true, false, false, ")", "",
-    [](const QuestionState& q) {
-        printQuestionLine(3, 42, "", "What money do they use in ");
-        printQuestionLine(4, 42, q.questionCountry, " ?");
-    },
-    [](const QuestionState& q) {
-        return PanelLines{
-            {18, "Information " + q.questionCountry},
-            {20, "Population :" + q.infoPopulation},
-            {21, "Area:" + q.infoArea + " x 1000 km squared."},
-            {22, "Language spoken:" + firstCharacters(q.infoLanguage, 17)},
-        };
-    },
+        [](const CountryRecord& r) { return r.money; },
+        true,
+        false,
+        false,
+        ")",
+        "",
+        [](const QuestionState& q) {
+            printQuestionLine(3, 42, "", "What money do they use in ");
+            printQuestionLine(4, 42, q.questionCountry, " ?");
+        },
+        [](const QuestionState& q) {
+            return PanelLines{
+                    {18, "Information " + q.questionCountry},
+                    {20, "Population :" + q.infoPopulation},
+                    {21, "Area:" + q.infoArea + " x 1000 km squared."},
+                    {22, "Language spoken:" + firstCharacters(q.infoLanguage, 17)},
+            };
+        },
 };
 
 const FourChoiceRules cityRules{
-    [](const CountryRecord& r) { return r.city; },
-    false, true, true, ")", "",
-    [](const QuestionState& q) {
-        printQuestionLine(3, 42, "", "What city of these four");
-        printQuestionLine(4, 42, "is located in ", firstCharacters(q.questionCountry, 17));
-    },
-    [](const QuestionState& q) {
-        return PanelLines{
-            {18, "Information on:" + firstCharacters(q.infoCountry, 20)},
-            {20, "Population :" + q.infoPopulation},
-            {21, "Language spoken:" + firstCharacters(q.infoLanguage, 17)},
-            {22, "Money used:" + firstCharacters(q.infoMoney, 20)},
-            {23, "Area in km squared:" + firstCharacters(q.infoArea, 10) + " x 1000"},
-        };
-    },
+        [](const CountryRecord& r) { return r.city; },
+        false,
+        true,
+        true,
+        ")",
+        "",
+        [](const QuestionState& q) {
+            printQuestionLine(3, 42, "", "What city of these four");
+            printQuestionLine(4, 42, "is located in ", firstCharacters(q.questionCountry, 17));
+        },
+        [](const QuestionState& q) {
+            return PanelLines{
+                    {18, "Information on:" + firstCharacters(q.infoCountry, 20)},
+                    {20, "Population :" + q.infoPopulation},
+                    {21, "Language spoken:" + firstCharacters(q.infoLanguage, 17)},
+                    {22, "Money used:" + firstCharacters(q.infoMoney, 20)},
+                    {23, "Area in km squared:" + firstCharacters(q.infoArea, 10) + " x 1000"},
+            };
+        },
 };
 
 void askFourChoices(GameState& game, QuestionState& q, const FourChoiceRules& rules) {

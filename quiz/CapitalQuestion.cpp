@@ -21,7 +21,8 @@ void askCapitalAmongFour(GameState& game, QuestionState& q) {
         records = drawQuestionRecords(game);
         if (isCapital(readRecord(records.subject))) break;
     }
-    for (int k = 1; k <= 3; ++k) q.wrongRecords[static_cast<std::size_t>(k)] = records.wrong[static_cast<std::size_t>(k - 1)];
+    for (int k = 1; k <= 3; ++k)
+        q.wrongRecords[static_cast<std::size_t>(k)] = records.wrong[static_cast<std::size_t>(k - 1)];
 
     const CountryRecord& subject = currentRecord();
     q.correctAnswer = subject.city;
@@ -45,11 +46,11 @@ void askCapitalAmongFour(GameState& game, QuestionState& q) {
     printQuestionLine(4, 42, q.questionCountry, "?");  // the padded field puts "?" at column 70
     buildChoices(q, ")");
     drawInformationPanel({
-        {18, "Information on:" + firstCharacters(q.infoCountry, 20)},
-        {20, "Population :" + q.infoPopulation},
-        {21, "Language spoken:" + firstCharacters(q.infoLanguage, 17)},
-        {22, "Money used:" + firstCharacters(q.infoMoney, 20)},
-        {23, "Area in km squared:" + firstCharacters(q.infoArea, 10) + " x 1000"},
+            {18, "Information on:" + firstCharacters(q.infoCountry, 20)},
+            {20, "Population :" + q.infoPopulation},
+            {21, "Language spoken:" + firstCharacters(q.infoLanguage, 17)},
+            {22, "Money used:" + firstCharacters(q.infoMoney, 20)},
+            {23, "Area in km squared:" + firstCharacters(q.infoArea, 10) + " x 1000"},
     });
     drawFeedbackBox();
     AnswerJudge(game, q);
@@ -58,24 +59,22 @@ void askCapitalAmongFour(GameState& game, QuestionState& q) {
 void askCapitalStatement(GameState& game, QuestionState& q) {
     game.keyPollCount += 1;
     console::randomize(game.keyPollCount);
-    while (!isCapital(readRecord(drawRecordNumber(game)))) {
-    }
+    while (!isCapital(readRecord(drawRecordNumber(game)))) {}
     const CountryRecord& subject = currentRecord();
     const std::string subjectCity = subject.city;
     if (beginStatement(game, q, subject)) {
         // Another city text, compared as stored; its record may be of the same country.
-        while (readRecord(drawRecordNumber(game)).city == subjectCity) {
-        }
+        while (readRecord(drawRecordNumber(game)).city == subjectCity) {}
         q.correctAnswer = "False.";
         q.wrongAnswers[1] = q.wrongAnswers[2] = "True.";
     }
     const std::string statedCity = trimText(currentRecord().city);
     finishStatement(game, q, statedCity, " is the capitol of ",
                     {
-                        {18, "Information on:" + firstCharacters(q.infoCountry, 20)},
-                        {20, "Population :" + q.infoPopulation},
-                        {21, "Language spoken:" + firstCharacters(q.infoLanguage, 17)},
-                        {22, "Money used:" + firstCharacters(q.infoMoney, 20)},
+                            {18, "Information on:" + firstCharacters(q.infoCountry, 20)},
+                            {20, "Population :" + q.infoPopulation},
+                            {21, "Language spoken:" + firstCharacters(q.infoLanguage, 17)},
+                            {22, "Money used:" + firstCharacters(q.infoMoney, 20)},
                     });
 }
 
@@ -90,6 +89,8 @@ void CapitalQuestion(GameState& game, QuestionState& q) {
         startQuestion(q);
     } while (q.form == 2);
 
-    if (q.form == 1) askCapitalAmongFour(game, q);
-    else askCapitalStatement(game, q);
+    if (q.form == 1)
+        askCapitalAmongFour(game, q);
+    else
+        askCapitalStatement(game, q);
 }

@@ -10,7 +10,6 @@
 #include <map>
 #include <vector>
 
-
 namespace {
 
 // The open CITY and the one record buffer; the index value itself lives in GameState.
@@ -40,7 +39,8 @@ double readPointerNumber() {
     if (!in) console::fail(std::string("File not found: ") + pointerFileName);
     std::string text;
     char buffer[512];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0 && text.find('\n') == std::string::npos;)
+    for (std::size_t n;
+         (n = std::fread(buffer, 1, sizeof buffer, in)) > 0 && text.find('\n') == std::string::npos;)
         text.append(buffer, n);
     std::fclose(in);
     double value = 0;
@@ -177,7 +177,8 @@ bool enoughDifferent(const std::vector<CountryRecord>& records, const std::vecto
     for (std::size_t s : subjects) {
         const CountryRecord& r = records[s];
         long differing = total - first[key(r)];
-        if (secondKey) differing = total - first[key(r)] - second[secondKey(r)] + both[key(r) + '\n' + secondKey(r)];
+        if (secondKey)
+            differing = total - first[key(r)] - second[secondKey(r)] + both[key(r) + '\n' + secondKey(r)];
         if (differing < needed) return false;
     }
     return true;
@@ -206,7 +207,9 @@ std::string databaseShortfall(const GameState& state, std::string_view topic) {
     }
     std::vector<std::size_t> all = allIndexes(records);
 
-    auto stored = [](std::string CountryRecord::*f) { return KeyOf([f](const CountryRecord& r) { return r.*f; }); };
+    auto stored = [](std::string CountryRecord::*f) {
+        return KeyOf([f](const CountryRecord& r) { return r.*f; });
+    };
     auto trimmed = [](std::string CountryRecord::*f) {
         return KeyOf([f](const CountryRecord& r) { return trimText(r.*f); });
     };
@@ -217,17 +220,20 @@ std::string databaseShortfall(const GameState& state, std::string_view topic) {
             if (records[i].capitalMark == "Y") capitals.push_back(i);
         }
         if (capitals.empty()) return "No record is marked as a capital.";
-        if (!enoughDifferent(records, capitals, 1, stored(&CountryRecord::city))) return "Too few different cities.";
+        if (!enoughDifferent(records, capitals, 1, stored(&CountryRecord::city)))
+            return "Too few different cities.";
         return "";
     }
     if (topic == "2") {
-        if (!enoughDifferent(records, all, 3, trimmed(&CountryRecord::country))) return "Too few different countries.";
+        if (!enoughDifferent(records, all, 3, trimmed(&CountryRecord::country)))
+            return "Too few different countries.";
         if (!enoughDifferent(records, all, 3, trimmed(&CountryRecord::population)))
             return "Too few different populations.";
         return "";
     }
     if (topic == "3") {
-        if (!enoughDifferent(records, all, 3, trimmed(&CountryRecord::area))) return "Too few different areas.";
+        if (!enoughDifferent(records, all, 3, trimmed(&CountryRecord::area)))
+            return "Too few different areas.";
         return "";
     }
     if (topic == "4") {
@@ -237,7 +243,8 @@ std::string databaseShortfall(const GameState& state, std::string_view topic) {
         return "";
     }
     if (topic == "5") {
-        if (!enoughDifferent(records, all, 3, stored(&CountryRecord::money))) return "Too few different currencies.";
+        if (!enoughDifferent(records, all, 3, stored(&CountryRecord::money)))
+            return "Too few different currencies.";
         return "";
     }
     if (topic == "6") {
@@ -247,4 +254,3 @@ std::string databaseShortfall(const GameState& state, std::string_view topic) {
     }
     return "";
 }
-

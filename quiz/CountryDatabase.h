@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 
-
 struct GameState;
 
 inline constexpr const char* pointerFileName = "POINTER";
@@ -39,19 +38,19 @@ struct FieldLayout {
     int width;
 };
 inline constexpr std::array<FieldLayout, 13> recordLayout{{
-    {&CountryRecord::city, "city", 0, 25},
-    {&CountryRecord::country, "country", 25, 28},
-    {&CountryRecord::reserved1, "reserved1", 53, 6},
-    {&CountryRecord::reserved2, "reserved2", 59, 1},
-    {&CountryRecord::reserved3, "reserved3", 60, 6},
-    {&CountryRecord::reserved4, "reserved4", 66, 1},
-    {&CountryRecord::reserved5, "reserved5", 67, 10},
-    {&CountryRecord::continentCode, "continentCode", 77, 1},
-    {&CountryRecord::capitalMark, "capitalMark", 78, 1},
-    {&CountryRecord::money, "money", 79, 15},
-    {&CountryRecord::population, "population", 94, 10},
-    {&CountryRecord::language, "language", 104, 24},
-    {&CountryRecord::area, "area", 128, 10},
+        {&CountryRecord::city, "city", 0, 25},
+        {&CountryRecord::country, "country", 25, 28},
+        {&CountryRecord::reserved1, "reserved1", 53, 6},
+        {&CountryRecord::reserved2, "reserved2", 59, 1},
+        {&CountryRecord::reserved3, "reserved3", 60, 6},
+        {&CountryRecord::reserved4, "reserved4", 66, 1},
+        {&CountryRecord::reserved5, "reserved5", 67, 10},
+        {&CountryRecord::continentCode, "continentCode", 77, 1},
+        {&CountryRecord::capitalMark, "capitalMark", 78, 1},
+        {&CountryRecord::money, "money", 79, 15},
+        {&CountryRecord::population, "population", 94, 10},
+        {&CountryRecord::language, "language", 104, 24},
+        {&CountryRecord::area, "area", 128, 10},
 }};
 
 // Splits 138 raw bytes into the record's fields.
@@ -101,4 +100,3 @@ std::string databaseShortfall(const GameState& state, std::string_view topic);
 
 // The message a question shows when databaseShortfall is not "".
 inline constexpr const char* shortfallHeading = "The country database is too small for this topic.";
-

@@ -11,7 +11,8 @@ void GameLoop(GameState& game) {
             for (;;) {
                 game.currentPlayer = p;
                 game.randomTopic = game.topic == "7";
-                if (game.randomTopic) game.topic = std::to_string(static_cast<int>(std::floor(console::random() * 6)) + 1);
+                if (game.randomTopic)
+                    game.topic = std::to_string(static_cast<int>(std::floor(console::random() * 6)) + 1);
                 TurnBoard(game);
                 bool asked = game.topic >= "1" && game.topic <= "6" && game.topic.size() == 1;
                 if (asked) askQuestion(game);

@@ -11,11 +11,11 @@ struct GameState {
     int currentPlayer = 0;
     int questionIndex = 0;
     int questionsPerPlayer = 0;
-    int answerTime = 0;            // timer steps
-    std::string topic;             // "1".."7"; "End" on the closing screen
+    int answerTime = 0;  // timer steps
+    std::string topic;   // "1".."7"; "End" on the closing screen
     bool randomTopic = false;
     float mapScaleX = 0, mapScaleY = 0;
-    std::string mapRegion;         // "0" the world, "1".."6" a continent
+    std::string mapRegion;  // "0" the world, "1".."6" a continent
     int keyPollCount = 0;
     float countryCount = 0;
 };

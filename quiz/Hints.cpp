@@ -7,8 +7,8 @@
 #include <array>
 
 std::string continentName(std::string_view regionCode) {
-    static const std::array<const char*, 7> names{
-        "", "North America", "South America", "Europe", "Africa", "Asia", "Australia"};
+    static const std::array<const char*, 7> names{"",       "North America", "South America", "Europe",
+                                                  "Africa", "Asia",          "Australia"};
     // The code's numeric value, as its leading digits read; anything but 1 to 6 names nothing.
     std::size_t i = 0;
     while (i < regionCode.size() && regionCode[i] == ' ') ++i;

@@ -43,10 +43,10 @@ void askLanguageAmongFour(GameState& game, QuestionState& q) {
     printQuestionLine(4, 42, q.questionCountry, " ?");  // the padded field puts "?" at column 71
     buildChoices(q, ")");
     drawInformationPanel({
-        {18, "Information on country."},
-        {20, "Population :" + q.infoPopulation},
-        {21, "Area:" + q.infoArea + "x 1000 km squared."},
-        {22, "Money used:" + firstCharacters(q.infoMoney, 20)},
+            {18, "Information on country."},
+            {20, "Population :" + q.infoPopulation},
+            {21, "Area:" + q.infoArea + "x 1000 km squared."},
+            {22, "Money used:" + firstCharacters(q.infoMoney, 20)},
     });
     drawFeedbackBox();
     AnswerJudge(game, q);
@@ -56,17 +56,16 @@ void askLanguageStatement(GameState& game, QuestionState& q) {
     // No re-seed: the subject is the next draw of the running sequence, capital or not.
     const CountryRecord& subject = readRecord(drawRecordNumber(game));
     if (beginStatement(game, q, subject)) {
-        while (trimText(readRecord(drawRecordNumber(game)).language) == q.infoLanguage) {
-        }
+        while (trimText(readRecord(drawRecordNumber(game)).language) == q.infoLanguage) {}
         q.correctAnswer = "False.";
         q.wrongAnswers[1] = q.wrongAnswers[2] = "True.";
     }
     const std::string statedLanguage = trimText(currentRecord().language);
     finishStatement(game, q, statedLanguage, " is spoken in ",
                     {
-                        {18, "Information on:" + firstCharacters(q.infoCountry, 20)},
-                        {20, "Population :" + q.infoPopulation},
-                        {21, "Money used:" + firstCharacters(q.infoMoney, 20)},
+                            {18, "Information on:" + firstCharacters(q.infoCountry, 20)},
+                            {20, "Population :" + q.infoPopulation},
+                            {21, "Money used:" + firstCharacters(q.infoMoney, 20)},
                     });
 }
 
@@ -77,6 +76,8 @@ void LanguageQuestion(GameState& game, QuestionState& q) {
     console::clearScreen();
     q.form = static_cast<int>(std::floor(console::random() * 2)) + 1;
     startQuestion(q);
-    if (q.form == 1) askLanguageAmongFour(game, q);
-    else askLanguageStatement(game, q);
+    if (q.form == 1)
+        askLanguageAmongFour(game, q);
+    else
+        askLanguageStatement(game, q);
 }

@@ -36,31 +36,40 @@ void drawFrame(const GameState& game, std::initializer_list<FrameLine> lines) {
 void drawFrameBefore(const GameState& game, char region) {
     constexpr int c = frameColour, d = defaultColour;
     switch (region) {
-    case '2':
-        drawFrame(game, {{{0, 0}, {319, 0}, c}, {{319, 0}, {319, 167}, c}, {{319, 167}, {0, 167}, c},
-                         {{0, 167}, {0, 0}, d}});
-        break;
-    case '3':
-        drawFrame(game, {{{0, 4}, {320, 4}, c}, {{0, 167}, {320, 167}, c}, {{0, 4}, {0, 168}, c},
-                         {{319, 4}, {319, 167}, c}});
-        break;
-    case '6':
-        drawFrame(game, {{{0, 0}, {319, 0}, c}, {{319, 0}, {319, 165}, c}, {{319, 165}, {0, 165}, c},
-                         {{0, 165}, {0, 0}, c}});
-        break;
-    case '0':
-        drawFrame(game, {{{0, 4}, {307, 4}, d}, {{307, 4}, {307, 174}, d}, {{307, 174}, {0, 174}, d},
-                         {{0, 174}, {0, 4}, d}});
-        break;
-    default:
-        break;
+        case '2':
+            drawFrame(game, {{{0, 0}, {319, 0}, c},
+                             {{319, 0}, {319, 167}, c},
+                             {{319, 167}, {0, 167}, c},
+                             {{0, 167}, {0, 0}, d}});
+            break;
+        case '3':
+            drawFrame(game, {{{0, 4}, {320, 4}, c},
+                             {{0, 167}, {320, 167}, c},
+                             {{0, 4}, {0, 168}, c},
+                             {{319, 4}, {319, 167}, c}});
+            break;
+        case '6':
+            drawFrame(game, {{{0, 0}, {319, 0}, c},
+                             {{319, 0}, {319, 165}, c},
+                             {{319, 165}, {0, 165}, c},
+                             {{0, 165}, {0, 0}, c}});
+            break;
+        case '0':
+            drawFrame(game, {{{0, 4}, {307, 4}, d},
+                             {{307, 4}, {307, 174}, d},
+                             {{307, 174}, {0, 174}, d},
+                             {{0, 174}, {0, 4}, d}});
+            break;
+        default: break;
     }
 }
 
 void drawFrameAfter(const GameState& game, char region) {
     constexpr int c = frameColour;
     if (region == '4')
-        drawFrame(game, {{{0, 0}, {319, 0}, c}, {{319, 0}, {319, 178}, c}, {{319, 178}, {0, 178}, c},
+        drawFrame(game, {{{0, 0}, {319, 0}, c},
+                         {{319, 0}, {319, 178}, c},
+                         {{319, 178}, {0, 178}, c},
                          {{0, 178}, {0, 0}, c}});
 }
 
@@ -76,7 +85,8 @@ void drawRegionMap(const GameState& game, std::string_view regionCode) {
     if (region == '0' && game.topic == "End") console::setMode(console::Mode::Graphics320);
 
     drawFrameBefore(game, region);
-    walkOutlineSection(*section, [&game](MapPoint from, MapPoint to) { drawMapLine(game, from, to, defaultColour); });
+    walkOutlineSection(*section,
+                       [&game](MapPoint from, MapPoint to) { drawMapLine(game, from, to, defaultColour); });
     drawFrameAfter(game, region);
 }
 

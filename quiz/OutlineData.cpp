@@ -1,6 +1,5 @@
 #include "quiz/OutlineData.h"
 
-
 namespace {
 
 // The generated lines: {label, "numbers"}, ...
@@ -43,8 +42,10 @@ int readOutlineNumber(OutlineReader& reader) {
     for (; i < text.size() && text[i] != ','; ++i) {
         char c = text[i];
         // Map numbers are small; a runaway digit string saturates instead of overflowing.
-        if (c >= '0' && c <= '9') value = value < 100000000 ? value * 10 + (c - '0') : value;
-        else if (c == '-') negative = true;
+        if (c >= '0' && c <= '9')
+            value = value < 100000000 ? value * 10 + (c - '0') : value;
+        else if (c == '-')
+            negative = true;
     }
     if (i < text.size()) {
         reader.position = i + 1;  // past the comma; the next item is on this line
@@ -86,4 +87,3 @@ bool walkOutlineSection(const OutlineSection& section, const OutlineSegmentFn& s
     }
     return !reader.outOfData;
 }
-

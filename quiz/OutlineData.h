@@ -13,7 +13,6 @@
 #include <span>
 #include <string_view>
 
-
 struct OutlineLine {
     std::uint16_t label;
     std::string_view text;
@@ -23,22 +22,22 @@ struct OutlineLine {
 std::span<const OutlineLine> outlineLines();
 
 struct OutlineSection {
-    char region;            // '0' the world, '1'..'6' a continent
-    std::uint16_t label;    // the section label
-    int stepCount;          // steps read from the section
-    bool markerInFirst;     // the world tests the pair's first number for 999, continents the second
+    char region;          // '0' the world, '1'..'6' a continent
+    std::uint16_t label;  // the section label
+    int stepCount;        // steps read from the section
+    bool markerInFirst;   // the world tests the pair's first number for 999, continents the second
 };
 
 inline constexpr int outlineMarker = 999;
 
 inline constexpr std::array<OutlineSection, 7> outlineSections{{
-    {'1', 29810, 342, false},  // North America
-    {'2', 30480, 157, false},  // South America
-    {'3', 31216, 559, false},  // Europe
-    {'4', 31894, 234, false},  // Africa
-    {'5', 32922, 290, false},  // Asia
-    {'6', 32560, 197, false},  // Australia
-    {'0', 35066, 503, true},   // the world
+        {'1', 29810, 342, false},  // North America
+        {'2', 30480, 157, false},  // South America
+        {'3', 31216, 559, false},  // Europe
+        {'4', 31894, 234, false},  // Africa
+        {'5', 32922, 290, false},  // Asia
+        {'6', 32560, 197, false},  // Australia
+        {'0', 35066, 503, true},   // the world
 }};
 
 // The section of a region code, or nullptr for a code other than "0" to "6".
@@ -53,9 +52,9 @@ struct MapPoint {
 // The world map's first outline starts with these points, held by the drawing routine; the
 // section's first pairs carry it on.
 inline constexpr std::array<MapPoint, 26> worldBuiltInPoints{{
-    {6, 15},  {7, 15},  {13, 13}, {21, 14}, {28, 14}, {30, 16}, {32, 16}, {34, 13}, {35, 13},
-    {37, 14}, {38, 13}, {41, 14}, {42, 13}, {45, 15}, {47, 15}, {48, 17}, {51, 16}, {53, 18},
-    {54, 15}, {54, 15}, {60, 16}, {62, 15}, {66, 16}, {72, 14}, {73, 17}, {75, 12},
+        {6, 15},  {7, 15},  {13, 13}, {21, 14}, {28, 14}, {30, 16}, {32, 16}, {34, 13}, {35, 13},
+        {37, 14}, {38, 13}, {41, 14}, {42, 13}, {45, 15}, {47, 15}, {48, 17}, {51, 16}, {53, 18},
+        {54, 15}, {54, 15}, {60, 16}, {62, 15}, {66, 16}, {72, 14}, {73, 17}, {75, 12},
 }};
 
 // Reads numbers from one section by the stepping rule: blanks are ignored everywhere (also
@@ -77,4 +76,3 @@ int readOutlineNumber(OutlineReader& reader);
 // Frames are not part of the walk. Returns false when the section ran out of data.
 using OutlineSegmentFn = std::function<void(MapPoint from, MapPoint to)>;
 bool walkOutlineSection(const OutlineSection& section, const OutlineSegmentFn& segment);
-

@@ -51,19 +51,19 @@ void PopulationQuestion(GameState& game, QuestionState& q) {
         printQuestionLine(4, 42, "", "which country ?");
         buildChoices(q, ")");
         drawInformationPanel({
-            {18, "Information on country."},
-            {20, "No information can be given."},
-            {21, "for this question."},
+                {18, "Information on country."},
+                {20, "No information can be given."},
+                {21, "for this question."},
         });
     } else {
         printQuestionLine(3, 42, "", q.questionCountry);
         printQuestionLine(4, 42, "", "has a population of ?");
         buildChoices(q, ") ", " millions.");
         drawInformationPanel({
-            {18, "Information " + q.questionCountry},
-            {21, "Language spoken:" + firstCharacters(q.infoLanguage, 17)},
-            {22, "Money used:" + firstCharacters(q.infoMoney, 20)},
-            {23, "Area in km squared:" + firstCharacters(q.infoArea, 10) + " x 1000"},
+                {18, "Information " + q.questionCountry},
+                {21, "Language spoken:" + firstCharacters(q.infoLanguage, 17)},
+                {22, "Money used:" + firstCharacters(q.infoMoney, 20)},
+                {23, "Area in km squared:" + firstCharacters(q.infoArea, 10) + " x 1000"},
         });
     }
     drawFeedbackBox();

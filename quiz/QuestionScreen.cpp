@@ -78,7 +78,8 @@ void showPlayerName(const GameState& game) {
     const std::string& name = game.playerNames[static_cast<std::size_t>(game.currentPlayer)];
     typeBanner(2, 38, name);
     // The banner leaves one solid cell in the block buffer; XORed one pixel left of each cell.
-    for (int i = 1; i <= static_cast<int>(name.size()); ++i) console::putBlockXor(8 * 38 - 17 + 8 * i, 8 * 2 - 8);
+    for (int i = 1; i <= static_cast<int>(name.size()); ++i)
+        console::putBlockXor(8 * 38 - 17 + 8 * i, 8 * 2 - 8);
 }
 
 void printQuestionLine(int row, int column, std::string_view text, std::string_view lineEnd) {
@@ -97,8 +98,10 @@ void buildChoices(QuestionState& question, std::string_view separator, std::stri
     std::size_t nextWrong = 1;
     for (int j = 1; j <= question.choiceCount; ++j) {
         auto slot = static_cast<std::size_t>(j);
-        std::string text = j == question.correctPosition ? question.correctAnswer : question.wrongAnswers[nextWrong++];
-        typeBanner(2 * j + 4, 45, question.choiceLabels[slot] + std::string(separator) + text + std::string(unit));
+        std::string text =
+                j == question.correctPosition ? question.correctAnswer : question.wrongAnswers[nextWrong++];
+        typeBanner(2 * j + 4, 45,
+                   question.choiceLabels[slot] + std::string(separator) + text + std::string(unit));
         question.choiceTexts[slot] = text;
     }
 }

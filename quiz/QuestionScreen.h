@@ -55,8 +55,8 @@ bool beginStatement(GameState& game, QuestionState& question, const CountryRecor
 // The rest of a true/false statement once its stated text is chosen: the statement on rows 3 and
 // 4 ("<stated><joining><questionCountry>."), the player's name, the two choices, the panel, the
 // feedback box and the answer judge.
-void finishStatement(GameState& game, QuestionState& question, const std::string& stated, std::string_view joining,
-                     const PanelLines& panel);
+void finishStatement(GameState& game, QuestionState& question, const std::string& stated,
+                     std::string_view joining, const PanelLines& panel);
 
 // The first n characters of a text (the whole text when it is shorter).
 std::string firstCharacters(std::string_view text, std::size_t n);

@@ -9,11 +9,17 @@ QuestionState& questionState() {
 
 void askQuestion(GameState& game) {
     QuestionState& q = questionState();
-    if (game.topic == "1") CapitalQuestion(game, q);
-    else if (game.topic == "2") PopulationQuestion(game, q);
-    else if (game.topic == "3") AreaQuestion(game, q);
-    else if (game.topic == "4") LanguageQuestion(game, q);
-    else if (game.topic == "5") MoneyQuestion(game, q);
-    else if (game.topic == "6") CityQuestion(game, q);
+    if (game.topic == "1")
+        CapitalQuestion(game, q);
+    else if (game.topic == "2")
+        PopulationQuestion(game, q);
+    else if (game.topic == "3")
+        AreaQuestion(game, q);
+    else if (game.topic == "4")
+        LanguageQuestion(game, q);
+    else if (game.topic == "5")
+        MoneyQuestion(game, q);
+    else if (game.topic == "6")
+        CityQuestion(game, q);
     // Any other topic asks nothing.
 }

@@ -16,22 +16,25 @@ struct CommentBand {
 
 // One band for each ten points of the average, lowest first.
 constexpr std::array<CommentBand, 10> commentBands{{
-    {"To play as many times as possible.", "You should read over your geography books."},
-    {"Today is probably not your day.", "Bad luck, you will do better next time."},
-    {"It is my fault, I gave you too many hard questions.",
-     "You probably knew the answers, but you probably pressed the wrong keys."},
-    {"I am sure that you will do better next time.", "Don't worry this is only a quiz."},
-    {"Your score was not that bad, all your answers were very close.",
-     "Even if you failed, you are still very intelligent."},
-    {"You have passed my quiz, I am proud of you.", "Good work, you are one of the few, who has passed my quiz."},
-    {"Great score, you must be good in geography.", "Great score, you are above average."},
-    {"Fantastic score, you must be a teacher.", "Fantastic score, you must be an expert in geography."},
-    {"I don't believe it, are you a relative of Quintavo ?", "Are you a geologist by any chance ?"},
-    {"If you didn't cheat, you are a genius.", "I don't believe your score, are you a professor in a university ?"},
+        {"To play as many times as possible.", "You should read over your geography books."},
+        {"Today is probably not your day.", "Bad luck, you will do better next time."},
+        {"It is my fault, I gave you too many hard questions.",
+         "You probably knew the answers, but you probably pressed the wrong keys."},
+        {"I am sure that you will do better next time.", "Don't worry this is only a quiz."},
+        {"Your score was not that bad, all your answers were very close.",
+         "Even if you failed, you are still very intelligent."},
+        {"You have passed my quiz, I am proud of you.",
+         "Good work, you are one of the few, who has passed my quiz."},
+        {"Great score, you must be good in geography.", "Great score, you are above average."},
+        {"Fantastic score, you must be a teacher.", "Fantastic score, you must be an expert in geography."},
+        {"I don't believe it, are you a relative of Quintavo ?", "Are you a geologist by any chance ?"},
+        {"If you didn't cheat, you are a genius.",
+         "I don't believe your score, are you a professor in a university ?"},
 }};
 constexpr const char* perfectComment = "You are too good for me, I will give you harder questions next time.";
 
-constexpr std::array<const char*, 4> placeNames{"First place.", "Second place.", "Third place.", "Fourth place."};
+constexpr std::array<const char*, 4> placeNames{"First place.", "Second place.", "Third place.",
+                                                "Fourth place."};
 
 void ResultsPage(const GameState& game, int player) {
     const std::string& name = game.playerNames[player];
@@ -62,7 +65,8 @@ void ResultsPage(const GameState& game, int player) {
 
 int averagePercent(const GameState& game, int player) {
     if (game.questionsPerPlayer <= 0) return 0;
-    const float share = static_cast<float>(game.scores[player]) * 100.0f / static_cast<float>(game.questionsPerPlayer);
+    const float share =
+            static_cast<float>(game.scores[player]) * 100.0f / static_cast<float>(game.questionsPerPlayer);
     return static_cast<int>(std::floor(share));
 }
 

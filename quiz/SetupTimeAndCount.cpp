@@ -21,7 +21,7 @@ void AnswerTimeScreen(GameState& game) {
     console::setMode(console::Mode::Graphics320);
     console::setCursor(1, 1);
     console::printLine("PICK TIME TO ANSWER QUESTION");
-    static constexpr std::array<const char*, 6> choices{"1) SLOW ",      "2) MEDIUM",     "3) FAST ",
+    static constexpr std::array<const char*, 6> choices{"1) SLOW ",     "2) MEDIUM",     "3) FAST ",
                                                         "4) VERY FAST", "5) ULTRA FAST", "6) VERY VERY FAST"};
     for (std::size_t i = 0; i < choices.size(); ++i) {
         console::setCursor(3 + 2 * static_cast<int>(i), 12);
@@ -37,8 +37,8 @@ void AnswerTimeScreen(GameState& game) {
 void QuestionCountScreen(GameState& game) {
     console::clearScreen();
     typeBanner(1, 1, "How many questions would you like ?");
-    static constexpr std::array<const char*, 7> choices{"1) Five.",       "2) Ten.",   "3) Fifteen.", "4) Twenty.",
-                                                        "5) Twentyfive.", "6) Fifty.", "7) Hundred."};
+    static constexpr std::array<const char*, 7> choices{
+            "1) Five.", "2) Ten.", "3) Fifteen.", "4) Twenty.", "5) Twentyfive.", "6) Fifty.", "7) Hundred."};
     for (std::size_t i = 0; i < choices.size(); ++i) typeBanner(3 + 2 * static_cast<int>(i), 10, choices[i]);
     int choice = 0;
     while (choice == 0) choice = digitKey(console::pollKey(), '7');

@@ -7,7 +7,7 @@
 struct RankedPlayer {
     int player = 0;  // 1 to 4
     int score = 0;
-    int place = 0;   // shown before the name; tied players share it, the next score gets the next one
+    int place = 0;  // shown before the name; tied players share it, the next score gets the next one
 };
 
 // Best score first; among equal scores the higher-numbered player first.

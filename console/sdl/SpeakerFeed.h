@@ -19,13 +19,13 @@ struct SpeakerFeed {
     };
 
     SpeakerSynth synth;
-    std::deque<Note> notes;            // waiting or sounding, in order
-    long long rendered = 0;            // index of the next sample the device takes
-    long long offset = 0;              // device index = timeline sample index - offset
+    std::deque<Note> notes;  // waiting or sounding, in order
+    long long rendered = 0;  // index of the next sample the device takes
+    long long offset = 0;    // device index = timeline sample index - offset
     bool anchored = false;
-    long long lastEnd = 0;             // end of the last note scheduled
-    long long latency = 2048;          // samples from a tone's request to its sound
-    long long maxLead = 16384;         // a tone further ahead than latency + this is pulled in
+    long long lastEnd = 0;      // end of the last note scheduled
+    long long latency = 2048;   // samples from a tone's request to its sound
+    long long maxLead = 16384;  // a tone further ahead than latency + this is pulled in
 
     // Main thread (with the device locked): one tone of the timeline.
     void schedule(double hz, double start, double seconds);

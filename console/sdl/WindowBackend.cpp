@@ -42,7 +42,9 @@ constexpr double audioIdleClose = 2.0;
 // At the end, sound already scheduled may play out for at most this long.
 constexpr double soundDrainLimit = 1.0;
 
-double secondsBetween(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+double secondsBetween(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
 
 class WindowBackend final : public Backend {
 public:
@@ -62,9 +64,9 @@ public:
 private:
     WindowModuleHost host;
     SDL_Window* window = nullptr;
-    SDL_Surface* surface = nullptr;  // the window's pixels; replaced when the window is resized
-    SDL_Surface* staging = nullptr;  // 0xRRGGBB pixels when the window's are in another format
-    bool surfaceLost = true;         // resized: get the surface again and draw it all
+    SDL_Surface* surface = nullptr;                // the window's pixels; replaced when the window is resized
+    SDL_Surface* staging = nullptr;                // 0xRRGGBB pixels when the window's are in another format
+    bool surfaceLost = true;                       // resized: get the surface again and draw it all
     std::vector<std::uint32_t> frame, shownFrame;  // the screen at native size: now and as shown
     FrameSize shownSize{0, 0};
     WindowScaler scaler;
@@ -119,7 +121,7 @@ private:
 
     static void audioCallback(void* self, Uint8* stream, int length) {
         static_cast<WindowBackend*>(self)->feed.render(reinterpret_cast<std::int16_t*>(stream),
-                                                        static_cast<std::size_t>(length) / 2);
+                                                       static_cast<std::size_t>(length) / 2);
     }
 };
 
@@ -146,7 +148,8 @@ bool WindowBackend::open(ConsoleState& s, std::string& error) {
     // On X11 the window's pixels go straight to the display: only the parts that changed are
     // sent, which costs far less than redrawing the whole window through a 3D driver (often a
     // software one) for a blinking cursor. Other drivers draw a window's pixels their own way.
-    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     int w, h;
     initialWindowSize(w, h);
     window = SDL_CreateWindow(s.programName.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
@@ -167,10 +170,12 @@ bool WindowBackend::open(ConsoleState& s, std::string& error) {
     if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) x11 = info.info.x11.display;
 #endif
     SDL_DisplayMode mode;
-    if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window)), &mode) == 0 && mode.refresh_rate > 0)
+    if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window)), &mode) == 0 &&
+        mode.refresh_rate > 0)
         frameInterval = 1.0 / mode.refresh_rate;
     SDL_StartTextInput();
-    if (const char* sound = std::getenv("PC_SOUND"); sound && std::strcmp(sound, "off") == 0) soundWanted = false;
+    if (const char* sound = std::getenv("PC_SOUND"); sound && std::strcmp(sound, "off") == 0)
+        soundWanted = false;
     return true;
 }
 
@@ -228,7 +233,8 @@ void WindowBackend::playTone(const ToneRequest& t) {
 void WindowBackend::closeIdleAudio() {
     if (!audio) return;
     SDL_LockAudioDevice(audio);
-    bool idle = feed.rendered > feed.soundedBy() + static_cast<long long>(audioIdleClose * feed.synth.sampleRate);
+    bool idle =
+            feed.rendered > feed.soundedBy() + static_cast<long long>(audioIdleClose * feed.synth.sampleRate);
     SDL_UnlockAudioDevice(audio);
     if (idle) closeAudio();
 }
@@ -250,14 +256,17 @@ void WindowBackend::collectKeys(ConsoleState& s, double seconds) {
     if (seconds <= 0) return;
     closeIdleAudio();
     const std::size_t before = s.keys.size();
-    const Clock::time_point deadline = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    const Clock::time_point deadline =
+            now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     while (s.keys.size() == before) {
         now = Clock::now();
         if (now >= deadline) break;
         Clock::time_point wake = deadline;
-        if (frameWanted(s, now)) wake = std::min(wake, lastPresent + std::chrono::duration_cast<Clock::duration>(
-                                                                       std::chrono::duration<double>(frameInterval)));
-        else if (cursorBlinks(s)) wake = std::min(wake, nextBlinkChange(now));
+        if (frameWanted(s, now))
+            wake = std::min(wake, lastPresent + std::chrono::duration_cast<Clock::duration>(
+                                                        std::chrono::duration<double>(frameInterval)));
+        else if (cursorBlinks(s))
+            wake = std::min(wake, nextBlinkChange(now));
         waitForEvents(s, std::max(0, static_cast<int>(std::ceil(secondsBetween(now, wake) * 1000))));
         presentIfDue(s);
     }
@@ -268,8 +277,10 @@ void WindowBackend::waitForEvents(ConsoleState& s, int milliseconds) {
 #if defined(WINDOW_X11_WAIT)
     if (x11) {
         int quiet = std::min(milliseconds, static_cast<int>(choresInterval * 1000));
-        if (inputWaiting(quiet) || secondsBetween(lastChores, Clock::now()) >= choresInterval) pumpEvents(s);
-        else lastPump = Clock::now();
+        if (inputWaiting(quiet) || secondsBetween(lastChores, Clock::now()) >= choresInterval)
+            pumpEvents(s);
+        else
+            lastPump = Clock::now();
         return;
     }
 #endif
@@ -299,8 +310,10 @@ bool WindowBackend::inputWaiting(int milliseconds) {
 }
 
 void WindowBackend::pumpIfInput(ConsoleState& s) {
-    if (inputWaiting(0) || secondsBetween(lastChores, Clock::now()) >= choresInterval) pumpEvents(s);
-    else lastPump = Clock::now();
+    if (inputWaiting(0) || secondsBetween(lastChores, Clock::now()) >= choresInterval)
+        pumpEvents(s);
+    else
+        lastPump = Clock::now();
 }
 
 void WindowBackend::pumpEvents(ConsoleState& s) {
@@ -317,45 +330,45 @@ void WindowBackend::takeQueuedEvents(ConsoleState& s) {
 
 void WindowBackend::handleEvent(ConsoleState& s, const SDL_Event& e) {
     switch (e.type) {
-    case SDL_QUIT:
-        closedByUser = true;
-        host.endProgram(0);
-        break;
-    case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+        case SDL_QUIT:
             closedByUser = true;
             host.endProgram(0);
-        }
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) surfaceLost = true;
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-            e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED)
-            needPresent = true;
-        break;
-    case SDL_KEYDOWN: {
-        const SDL_Keysym& k = e.key.keysym;
-        WindowAction action = windowActionForKeyDown(k.scancode, k.mod);
-        if (action == WindowAction::ToggleFullscreen) {
-            if (!e.key.repeat) toggleFullscreen();
-            swallowText = true;
-        } else if (action == WindowAction::SaveScreen) {
-            if (!e.key.repeat) saveScreen(s);
-            swallowText = true;
-        } else if (auto key = keyTextForKeyDown(k.scancode, k.sym, k.mod)) {
-            s.keys.push_back(std::move(*key));
-            swallowText = true;
-        } else {
-            swallowText = false;
-        }
-        break;
-    }
-    case SDL_TEXTINPUT:
-        if (swallowText) {
-            swallowText = false;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+                closedByUser = true;
+                host.endProgram(0);
+            }
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) surfaceLost = true;
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED)
+                needPresent = true;
+            break;
+        case SDL_KEYDOWN: {
+            const SDL_Keysym& k = e.key.keysym;
+            WindowAction action = windowActionForKeyDown(k.scancode, k.mod);
+            if (action == WindowAction::ToggleFullscreen) {
+                if (!e.key.repeat) toggleFullscreen();
+                swallowText = true;
+            } else if (action == WindowAction::SaveScreen) {
+                if (!e.key.repeat) saveScreen(s);
+                swallowText = true;
+            } else if (auto key = keyTextForKeyDown(k.scancode, k.sym, k.mod)) {
+                s.keys.push_back(std::move(*key));
+                swallowText = true;
+            } else {
+                swallowText = false;
+            }
             break;
         }
-        for (auto& key : keyTextsForTypedText(e.text.text)) s.keys.push_back(std::move(key));
-        break;
-    default: break;
+        case SDL_TEXTINPUT:
+            if (swallowText) {
+                swallowText = false;
+                break;
+            }
+            for (auto& key : keyTextsForTypedText(e.text.text)) s.keys.push_back(std::move(key));
+            break;
+        default: break;
     }
 }
 
@@ -380,7 +393,8 @@ void WindowBackend::present(ConsoleState& s) {
         if (!surface) return;
         if (staging) SDL_FreeSurface(staging);
         staging = nullptr;
-        if (surface->format->format != SDL_PIXELFORMAT_RGB888 && surface->format->format != SDL_PIXELFORMAT_ARGB8888)
+        if (surface->format->format != SDL_PIXELFORMAT_RGB888 &&
+            surface->format->format != SDL_PIXELFORMAT_ARGB8888)
             staging = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGB888);
         surfaceLost = false;
     }
@@ -415,15 +429,18 @@ void WindowBackend::present(ConsoleState& s) {
     const int pitch = target->pitch / 4;
     PictureRect area = whole ? scaler.picture : scaler.affected(x0, y0, x1, y1);
     if (whole)
-        for (int y = 0; y < target->h; ++y) std::fill_n(pixels + static_cast<std::ptrdiff_t>(y) * pitch, target->w, 0u);
+        for (int y = 0; y < target->h; ++y)
+            std::fill_n(pixels + static_cast<std::ptrdiff_t>(y) * pitch, target->w, 0u);
     scaler.scale(shownFrame.data(), size.width, pixels, pitch, area);
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
 
     SDL_Rect changed{area.x, area.y, area.width, area.height};
     if (whole) changed = {0, 0, surface->w, surface->h};
     if (staging) SDL_BlitSurface(staging, &changed, surface, &changed);
-    if (whole) SDL_UpdateWindowSurface(window);
-    else SDL_UpdateWindowSurfaceRects(window, &changed, 1);
+    if (whole)
+        SDL_UpdateWindowSurface(window);
+    else
+        SDL_UpdateWindowSurfaceRects(window, &changed, 1);
 }
 
 void WindowBackend::toggleFullscreen() {
@@ -441,12 +458,14 @@ void WindowBackend::saveScreen(const ConsoleState& s) {
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &local);
     std::string name = std::string("screen_") + stamp + ".png";
-    for (int n = 2; std::filesystem::exists(name); ++n) name = std::string("screen_") + stamp + "_" + std::to_string(n) + ".png";
+    for (int n = 2; std::filesystem::exists(name); ++n)
+        name = std::string("screen_") + stamp + "_" + std::to_string(n) + ".png";
     FrameSize size = frameSize(s.mode);
     if (writePng(name, size.width, size.height, frameRgb(s, shownCursorOn)))
         std::fprintf(stderr, "%s: saved the screen as %s\n", s.programName.c_str(), name.c_str());
     else
-        std::fprintf(stderr, "%s: cannot save the screen as %s: %s\n", s.programName.c_str(), name.c_str(), std::strerror(errno));
+        std::fprintf(stderr, "%s: cannot save the screen as %s: %s\n", s.programName.c_str(), name.c_str(),
+                     std::strerror(errno));
 }
 
 void WindowBackend::suspend() {
@@ -466,7 +485,8 @@ void WindowBackend::resume(ConsoleState& s) {
 // Lets the last tones play out: a program that ends right after a tone is still heard whole.
 void WindowBackend::drainSound() {
     if (!audio || closedByUser) return;
-    Clock::time_point until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(soundDrainLimit));
+    Clock::time_point until = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                     std::chrono::duration<double>(soundDrainLimit));
     while (Clock::now() < until) {
         SDL_LockAudioDevice(audio);
         bool done = feed.rendered >= feed.soundedBy() + feed.latency;
@@ -495,10 +515,11 @@ void WindowBackend::close() {
 
 // The module's entry point; everything else in the module stays hidden.
 extern "C" __attribute__((visibility("default"))) console::Backend* pcOpenWindowBackend(
-    console::ConsoleState& state, const console::WindowModuleHost& host, std::string& error) {
+        console::ConsoleState& state, const console::WindowModuleHost& host, std::string& error) {
     using namespace console;
     if (host.version != windowModuleVersion || host.stateSize != sizeof(ConsoleState) || !host.endProgram) {
-        error = std::string("the window backend module ") + windowModuleName + " belongs to another build of the programs";
+        error = std::string("the window backend module ") + windowModuleName +
+                " belongs to another build of the programs";
         return nullptr;
     }
     auto backend = std::make_unique<WindowBackend>(host);

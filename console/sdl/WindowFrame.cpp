@@ -59,8 +59,10 @@ CursorRows cursorRows(const ConsoleState& s) {
 }
 
 void drawFrame(const ConsoleState& s, bool cursorOn, std::uint32_t* pixels, int pitch) {
-    if (s.mode == Mode::Text80) drawText(s, cursorOn, pixels, pitch);
-    else drawGraphics(s, pixels, pitch);
+    if (s.mode == Mode::Text80)
+        drawText(s, cursorOn, pixels, pitch);
+    else
+        drawGraphics(s, pixels, pitch);
 }
 
 std::vector<std::uint8_t> frameRgb(const ConsoleState& s, bool cursorOn) {
@@ -79,8 +81,10 @@ std::vector<std::uint8_t> frameRgb(const ConsoleState& s, bool cursorOn) {
 
 PictureRect pictureRect(int outputWidth, int outputHeight) {
     int w = outputWidth, h = outputHeight;
-    if (static_cast<long>(w) * 3 > static_cast<long>(h) * 4) w = h * 4 / 3;
-    else h = w * 3 / 4;
+    if (static_cast<long>(w) * 3 > static_cast<long>(h) * 4)
+        w = h * 4 / 3;
+    else
+        h = w * 3 / 4;
     return {(outputWidth - w) / 2, (outputHeight - h) / 2, w, h};
 }
 

@@ -12,16 +12,16 @@ struct EditingKey {
 };
 
 constexpr EditingKey editingKeys[] = {
-    {SDL_SCANCODE_HOME, SDL_SCANCODE_KP_7, keys::scanHome, 119},
-    {SDL_SCANCODE_UP, SDL_SCANCODE_KP_8, keys::scanUp, 0},
-    {SDL_SCANCODE_PAGEUP, SDL_SCANCODE_KP_9, keys::scanPgUp, 132},
-    {SDL_SCANCODE_LEFT, SDL_SCANCODE_KP_4, keys::scanLeft, 115},
-    {SDL_SCANCODE_RIGHT, SDL_SCANCODE_KP_6, keys::scanRight, 116},
-    {SDL_SCANCODE_END, SDL_SCANCODE_KP_1, keys::scanEnd, 117},
-    {SDL_SCANCODE_DOWN, SDL_SCANCODE_KP_2, keys::scanDown, 0},
-    {SDL_SCANCODE_PAGEDOWN, SDL_SCANCODE_KP_3, keys::scanPgDn, 118},
-    {SDL_SCANCODE_INSERT, SDL_SCANCODE_KP_0, keys::scanInsert, 0},
-    {SDL_SCANCODE_DELETE, SDL_SCANCODE_KP_PERIOD, keys::scanDelete, 0},
+        {SDL_SCANCODE_HOME, SDL_SCANCODE_KP_7, keys::scanHome, 119},
+        {SDL_SCANCODE_UP, SDL_SCANCODE_KP_8, keys::scanUp, 0},
+        {SDL_SCANCODE_PAGEUP, SDL_SCANCODE_KP_9, keys::scanPgUp, 132},
+        {SDL_SCANCODE_LEFT, SDL_SCANCODE_KP_4, keys::scanLeft, 115},
+        {SDL_SCANCODE_RIGHT, SDL_SCANCODE_KP_6, keys::scanRight, 116},
+        {SDL_SCANCODE_END, SDL_SCANCODE_KP_1, keys::scanEnd, 117},
+        {SDL_SCANCODE_DOWN, SDL_SCANCODE_KP_2, keys::scanDown, 0},
+        {SDL_SCANCODE_PAGEDOWN, SDL_SCANCODE_KP_3, keys::scanPgDn, 118},
+        {SDL_SCANCODE_INSERT, SDL_SCANCODE_KP_0, keys::scanInsert, 0},
+        {SDL_SCANCODE_DELETE, SDL_SCANCODE_KP_PERIOD, keys::scanDelete, 0},
 };
 
 int functionKeyNumber(SDL_Scancode sc) {
@@ -55,16 +55,16 @@ std::optional<std::string> keyTextForKeyDown(SDL_Scancode sc, SDL_Keycode k, Uin
         }
     }
     switch (sc) {
-    case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER:
-        if (alt) return std::nullopt;  // Alt+Enter belongs to the window
-        return std::string(1, ctrl ? '\n' : '\r');
-    case SDL_SCANCODE_ESCAPE: return std::string(1, '\x1b');
-    case SDL_SCANCODE_BACKSPACE: return std::string(1, ctrl ? '\x7f' : '\b');
-    case SDL_SCANCODE_TAB:
-        if (alt) return std::nullopt;
-        return shift ? keys::extended(15) : std::string(1, '\t');
-    default: break;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+            if (alt) return std::nullopt;  // Alt+Enter belongs to the window
+            return std::string(1, ctrl ? '\n' : '\r');
+        case SDL_SCANCODE_ESCAPE: return std::string(1, '\x1b');
+        case SDL_SCANCODE_BACKSPACE: return std::string(1, ctrl ? '\x7f' : '\b');
+        case SDL_SCANCODE_TAB:
+            if (alt) return std::nullopt;
+            return shift ? keys::extended(15) : std::string(1, '\t');
+        default: break;
     }
     if (leftAlt && !ctrl) {
         if (k >= SDLK_a && k <= SDLK_z) return keys::extended(keys::altLetterScanCode(static_cast<char>(k)));

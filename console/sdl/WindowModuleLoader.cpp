@@ -38,10 +38,13 @@ std::vector<fs::path> moduleFolders() {
 
 // "... not found beside the program (in /a/bin) nor in /a/lib/geoquiz or /usr/libexec/geoquiz"
 std::string notFoundMessage(const std::vector<fs::path>& folders) {
-    std::string message = std::string("the window backend module ") + windowModuleName + " was not found beside the program";
+    std::string message = std::string("the window backend module ") + windowModuleName +
+                          " was not found beside the program";
     for (std::size_t i = 0; i < folders.size(); ++i) {
-        if (i == 0) message += " (in " + folders[i].string() + ")";
-        else message += (i == 1 ? " nor in " : " or ") + folders[i].string();
+        if (i == 0)
+            message += " (in " + folders[i].string() + ")";
+        else
+            message += (i == 1 ? " nor in " : " or ") + folders[i].string();
     }
     return message;
 }
@@ -62,7 +65,8 @@ std::unique_ptr<Backend> makeWindowBackend(ConsoleState& state, std::string& err
             module = dlopen(modulePath.c_str(), RTLD_NOW | RTLD_LOCAL);
             if (!module) {
                 const char* why = dlerror();
-                error = "cannot load the window backend module " + modulePath + ": " + (why ? why : "unknown error");
+                error = "cannot load the window backend module " + modulePath + ": " +
+                        (why ? why : "unknown error");
                 return nullptr;
             }
             break;

@@ -32,7 +32,7 @@ const std::unordered_map<Pattern, std::uint8_t>& glyphPatterns() {
 }
 
 struct CellPixels {
-    int width = 8;        // 8 pixels a cell in both modes
+    int width = 8;                          // 8 pixels a cell in both modes
     std::array<std::uint8_t, 64> colour{};  // graphics colours, row by row
 };
 
@@ -40,7 +40,8 @@ CellPixels cellPixels(const ConsoleState& s, int row, int column) {
     CellPixels p;
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
-            p.colour[y * 8 + x] = static_cast<std::uint8_t>(videoPixel(s.video, s.mode, 8 * column + x, 8 * row + y));
+            p.colour[y * 8 + x] =
+                    static_cast<std::uint8_t>(videoPixel(s.video, s.mode, 8 * column + x, 8 * row + y));
     return p;
 }
 
@@ -57,8 +58,10 @@ bool matchGlyph(const CellPixels& p, std::uint8_t& character, int& fg, int& bg) 
     int first = p.colour[0], second = -1;
     for (int i = 1; i < 64; ++i)
         if (p.colour[i] != first) {
-            if (second < 0) second = p.colour[i];
-            else if (p.colour[i] != second) return false;
+            if (second < 0)
+                second = p.colour[i];
+            else if (p.colour[i] != second)
+                return false;
         }
     if (second < 0) return false;
     const auto& table = glyphPatterns();
@@ -67,8 +70,8 @@ bool matchGlyph(const CellPixels& p, std::uint8_t& character, int& fg, int& bg) 
     // Both readings are characters: the printable one, else the one with fewer lit pixels.
     bool useA = b == table.end() ||
                 (a != table.end() && (printable(a->second) != printable(b->second)
-                                          ? printable(a->second)
-                                          : std::popcount(a->first) <= std::popcount(b->first)));
+                                              ? printable(a->second)
+                                              : std::popcount(a->first) <= std::popcount(b->first)));
     character = useA ? a->second : b->second;
     fg = useA ? first : second;
     bg = useA ? second : first;

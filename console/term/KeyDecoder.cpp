@@ -78,8 +78,10 @@ int functionScanCode(int number, int modifiers) {
         return keys::scanF1 + number - 1;
     }
     if (number == 11 || number == 12) {
-        int base = (modifiers & TERMKEY_KEYMOD_ALT) ? 139 : (modifiers & TERMKEY_KEYMOD_CTRL) ? 137
-                 : (modifiers & TERMKEY_KEYMOD_SHIFT) ? 135 : 133;
+        int base = (modifiers & TERMKEY_KEYMOD_ALT)     ? 139
+                   : (modifiers & TERMKEY_KEYMOD_CTRL)  ? 137
+                   : (modifiers & TERMKEY_KEYMOD_SHIFT) ? 135
+                                                        : 133;
         return base + number - 11;
     }
     return 0;
@@ -88,19 +90,19 @@ int functionScanCode(int number, int modifiers) {
 int keypadScanCode(TermKeySym sym, int modifiers) {
     bool ctrl = modifiers & TERMKEY_KEYMOD_CTRL;
     switch (sym) {
-    case TERMKEY_SYM_UP: return keys::scanUp;
-    case TERMKEY_SYM_DOWN: return keys::scanDown;
-    case TERMKEY_SYM_LEFT: return ctrl ? 115 : keys::scanLeft;
-    case TERMKEY_SYM_RIGHT: return ctrl ? 116 : keys::scanRight;
-    case TERMKEY_SYM_HOME:
-    case TERMKEY_SYM_FIND: return ctrl ? 119 : keys::scanHome;   // VT220 keypads call Home "Find"
-    case TERMKEY_SYM_END:
-    case TERMKEY_SYM_SELECT: return ctrl ? 117 : keys::scanEnd;  // and End "Select"
-    case TERMKEY_SYM_PAGEUP: return ctrl ? 132 : keys::scanPgUp;
-    case TERMKEY_SYM_PAGEDOWN: return ctrl ? 118 : keys::scanPgDn;
-    case TERMKEY_SYM_INSERT: return keys::scanInsert;
-    case TERMKEY_SYM_DELETE: return keys::scanDelete;
-    default: return 0;
+        case TERMKEY_SYM_UP: return keys::scanUp;
+        case TERMKEY_SYM_DOWN: return keys::scanDown;
+        case TERMKEY_SYM_LEFT: return ctrl ? 115 : keys::scanLeft;
+        case TERMKEY_SYM_RIGHT: return ctrl ? 116 : keys::scanRight;
+        case TERMKEY_SYM_HOME:
+        case TERMKEY_SYM_FIND: return ctrl ? 119 : keys::scanHome;  // VT220 keypads call Home "Find"
+        case TERMKEY_SYM_END:
+        case TERMKEY_SYM_SELECT: return ctrl ? 117 : keys::scanEnd;  // and End "Select"
+        case TERMKEY_SYM_PAGEUP: return ctrl ? 132 : keys::scanPgUp;
+        case TERMKEY_SYM_PAGEDOWN: return ctrl ? 118 : keys::scanPgDn;
+        case TERMKEY_SYM_INSERT: return keys::scanInsert;
+        case TERMKEY_SYM_DELETE: return keys::scanDelete;
+        default: return 0;
     }
 }
 
@@ -115,56 +117,59 @@ int altScanCode(long c) {
 
 void translate(const TermKeyKey& k, std::vector<std::string>& out) {
     switch (k.type) {
-    case TERMKEY_TYPE_UNICODE: {
-        long c = k.code.codepoint;
-        if ((k.modifiers & TERMKEY_KEYMOD_ALT) && c < 128) {
-            if (int scan = altScanCode(c)) out.push_back(keys::extended(scan));
-            else out.push_back(character(static_cast<int>(c)));
+        case TERMKEY_TYPE_UNICODE: {
+            long c = k.code.codepoint;
+            if ((k.modifiers & TERMKEY_KEYMOD_ALT) && c < 128) {
+                if (int scan = altScanCode(c))
+                    out.push_back(keys::extended(scan));
+                else
+                    out.push_back(character(static_cast<int>(c)));
+                return;
+            }
+            if (k.modifiers & TERMKEY_KEYMOD_CTRL) {
+                if (c == ' ' || c == '@' || c == '2')
+                    out.push_back(keys::extended(3));  // Ctrl+@ is NUL
+                else if (c >= 0x40 && c < 0x80)
+                    out.push_back(character(static_cast<int>(c & 0x1F)));
+                return;
+            }
+            if (c < 128) {
+                out.push_back(character(static_cast<int>(c)));
+            } else if (auto pc = unicodeToCp437(static_cast<char32_t>(c))) {
+                out.push_back(character(*pc));
+            }
             return;
         }
-        if (k.modifiers & TERMKEY_KEYMOD_CTRL) {
-            if (c == ' ' || c == '@' || c == '2') out.push_back(keys::extended(3));  // Ctrl+@ is NUL
-            else if (c >= 0x40 && c < 0x80) out.push_back(character(static_cast<int>(c & 0x1F)));
+        case TERMKEY_TYPE_FUNCTION:
+            if (int scan = functionScanCode(k.code.number, k.modifiers)) out.push_back(keys::extended(scan));
             return;
+        case TERMKEY_TYPE_KEYSYM: {
+            // The library leaves the symbol unset for some malformed sequences: read it as a number
+            // and take only the symbols it can name.
+            int raw = 0;
+            std::memcpy(&raw, &k.code.sym, sizeof raw);
+            if (raw < 0 || raw >= TERMKEY_N_SYMS) return;
+            const auto sym = static_cast<TermKeySym>(raw);
+            switch (sym) {
+                case TERMKEY_SYM_BACKSPACE:
+                case TERMKEY_SYM_DEL: out.push_back("\b"); return;
+                case TERMKEY_SYM_TAB:
+                    out.push_back((k.modifiers & TERMKEY_KEYMOD_SHIFT) ? keys::extended(15) : "\t");
+                    return;
+                case TERMKEY_SYM_ENTER:
+                case TERMKEY_SYM_KPENTER: out.push_back("\r"); return;
+                case TERMKEY_SYM_ESCAPE:
+                    // Esc pressed twice in quick succession reads as Alt+Esc: it was two Escs.
+                    out.push_back("\x1b");
+                    if (k.modifiers & TERMKEY_KEYMOD_ALT) out.push_back("\x1b");
+                    return;
+                case TERMKEY_SYM_SPACE: out.push_back(" "); return;
+                default:
+                    if (int scan = keypadScanCode(sym, k.modifiers)) out.push_back(keys::extended(scan));
+                    return;
+            }
         }
-        if (c < 128) {
-            out.push_back(character(static_cast<int>(c)));
-        } else if (auto pc = unicodeToCp437(static_cast<char32_t>(c))) {
-            out.push_back(character(*pc));
-        }
-        return;
-    }
-    case TERMKEY_TYPE_FUNCTION:
-        if (int scan = functionScanCode(k.code.number, k.modifiers)) out.push_back(keys::extended(scan));
-        return;
-    case TERMKEY_TYPE_KEYSYM: {
-        // The library leaves the symbol unset for some malformed sequences: read it as a number
-        // and take only the symbols it can name.
-        int raw = 0;
-        std::memcpy(&raw, &k.code.sym, sizeof raw);
-        if (raw < 0 || raw >= TERMKEY_N_SYMS) return;
-        const auto sym = static_cast<TermKeySym>(raw);
-        switch (sym) {
-        case TERMKEY_SYM_BACKSPACE:
-        case TERMKEY_SYM_DEL: out.push_back("\b"); return;
-        case TERMKEY_SYM_TAB:
-            out.push_back((k.modifiers & TERMKEY_KEYMOD_SHIFT) ? keys::extended(15) : "\t");
-            return;
-        case TERMKEY_SYM_ENTER:
-        case TERMKEY_SYM_KPENTER: out.push_back("\r"); return;
-        case TERMKEY_SYM_ESCAPE:
-            // Esc pressed twice in quick succession reads as Alt+Esc: it was two Escs.
-            out.push_back("\x1b");
-            if (k.modifiers & TERMKEY_KEYMOD_ALT) out.push_back("\x1b");
-            return;
-        case TERMKEY_SYM_SPACE: out.push_back(" "); return;
-        default:
-            if (int scan = keypadScanCode(sym, k.modifiers)) out.push_back(keys::extended(scan));
-            return;
-        }
-    }
-    default:
-        return;  // mouse reports, answers to queries, unknown sequences: consumed, no key
+        default: return;  // mouse reports, answers to queries, unknown sequences: consumed, no key
     }
 }
 
@@ -183,8 +188,10 @@ void push(KeyDecoder& d, std::string_view bytes, std::vector<std::string>& out) 
         if (taken == 0 && !rest.empty()) {
             // The buffer holds an unfinished sequence and is full: take it as typed.
             TermKeyKey k;
-            if (termkey_getkey_force(d.termkey, &k) == TERMKEY_RES_KEY) translate(k, out);
-            else break;
+            if (termkey_getkey_force(d.termkey, &k) == TERMKEY_RES_KEY)
+                translate(k, out);
+            else
+                break;
         }
     }
 }

@@ -32,7 +32,8 @@ void moveTo(ScreenWriter& w, std::string& out, int row, int column) {
 bool blank(const TermCell& c) { return c.character == U' '; }
 
 bool sameLook(const TermCell& a, const TermCell& b) {
-    return a.character == b.character && a.background == b.background && (blank(a) || a.foreground == b.foreground);
+    return a.character == b.character && a.background == b.background &&
+           (blank(a) || a.foreground == b.foreground);
 }
 
 // `then` is the cell written right after this one (nullptr when none): a blank that changes the
@@ -42,9 +43,12 @@ void setColours(ScreenWriter& w, std::string& out, const TermCell& cell, const T
     int foreground = cell.foreground;
     bool fg = w.foreground != cell.foreground;
     if (blank(cell)) {
-        bool thenNeeds = then && !blank(*then) && then->background == cell.background && then->foreground != w.foreground;
-        if (thenNeeds && (bg || w.foreground < 0)) foreground = then->foreground;
-        else fg = w.foreground < 0;
+        bool thenNeeds = then && !blank(*then) && then->background == cell.background &&
+                         then->foreground != w.foreground;
+        if (thenNeeds && (bg || w.foreground < 0))
+            foreground = then->foreground;
+        else
+            fg = w.foreground < 0;
     }
     if (!fg && !bg) return;
     out += "\x1b[";
@@ -98,9 +102,9 @@ void writeSpan(ScreenWriter& w, std::string& out, const TermCell* cells, int cou
 
 std::string shapeBytes(CursorCodes codes, CursorShape shape) {
     switch (codes) {
-    case CursorCodes::decscusr: return shape == CursorShape::block ? "\x1b[1 q" : "\x1b[3 q";
-    case CursorCodes::linuxConsole: return shape == CursorShape::block ? "\x1b[?6c" : "\x1b[?2c";
-    case CursorCodes::none: return "";
+        case CursorCodes::decscusr: return shape == CursorShape::block ? "\x1b[1 q" : "\x1b[3 q";
+        case CursorCodes::linuxConsole: return shape == CursorShape::block ? "\x1b[?6c" : "\x1b[?2c";
+        case CursorCodes::none: return "";
     }
     return "";
 }
@@ -110,7 +114,8 @@ void writeCursor(ScreenWriter& w, std::string& out, const CursorLook& c) {
     if (!c.visible) {
         if (!w.cursorKnown || w.cursor.visible) out += "\x1b[?25l";
     } else {
-        if (!w.cursorKnown || w.cursor.shape != c.shape || !w.cursor.visible) out += shapeBytes(w.cursorCodes, c.shape);
+        if (!w.cursorKnown || w.cursor.shape != c.shape || !w.cursor.visible)
+            out += shapeBytes(w.cursorCodes, c.shape);
         moveTo(w, out, w.top + c.row - 1, w.left + c.column - 1);
         if (!wasVisible) out += "\x1b[?25h";
     }
@@ -151,7 +156,8 @@ std::string frameBytes(ScreenWriter& w, const CellView& view, const CursorLook& 
             int from = c;
             // Rewrite a short run of unchanged cells in the colours in effect instead of jumping.
             // The cursor may be left of the view (at the home position of a terminal a little wider).
-            if (w.atRow == row && w.atColumn >= w.left && column > w.atColumn && column - w.atColumn <= gapRewrite &&
+            if (w.atRow == row && w.atColumn >= w.left && column > w.atColumn &&
+                column - w.atColumn <= gapRewrite &&
                 std::all_of(want + (w.atColumn - w.left), want + c, [&](const TermCell& t) {
                     return (blank(t) || t.foreground == w.foreground) && t.background == w.background;
                 })) {
@@ -174,8 +180,8 @@ std::string frameBytes(ScreenWriter& w, const CellView& view, const CursorLook& 
 }
 
 std::string tooSmallBytes(int rows, int columns) {
-    std::string text = "This screen needs a terminal of 80 columns and 25 rows; this one has " + std::to_string(columns) +
-                       " x " + std::to_string(rows) + ". Please make it larger.";
+    std::string text = "This screen needs a terminal of 80 columns and 25 rows; this one has " +
+                       std::to_string(columns) + " x " + std::to_string(rows) + ". Please make it larger.";
     std::string out = "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
     int width = std::max(columns, 10);
     std::vector<std::string> lines{""};
@@ -183,7 +189,8 @@ std::string tooSmallBytes(int rows, int columns) {
         std::size_t end = text.find(' ', start);
         if (end == std::string::npos) end = text.size();
         std::string word = text.substr(start, end - start);
-        if (!lines.back().empty() && static_cast<int>(lines.back().size() + 1 + word.size()) > width) lines.emplace_back();
+        if (!lines.back().empty() && static_cast<int>(lines.back().size() + 1 + word.size()) > width)
+            lines.emplace_back();
         if (!lines.back().empty()) lines.back() += ' ';
         lines.back() += word.substr(0, static_cast<std::size_t>(width));
         start = end + 1;
@@ -195,9 +202,9 @@ std::string tooSmallBytes(int rows, int columns) {
 
 std::string defaultCursorShapeBytes(CursorCodes codes) {
     switch (codes) {
-    case CursorCodes::decscusr: return "\x1b[0 q";
-    case CursorCodes::linuxConsole: return "\x1b[?0c";
-    case CursorCodes::none: return "";
+        case CursorCodes::decscusr: return "\x1b[0 q";
+        case CursorCodes::linuxConsole: return "\x1b[?0c";
+        case CursorCodes::none: return "";
     }
     return "";
 }

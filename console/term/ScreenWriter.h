@@ -39,9 +39,9 @@ struct ScreenWriter {
     ColourDepth depth = ColourDepth::ansi16;
     CursorCodes cursorCodes = CursorCodes::decscusr;
     Repeats repeats = Repeats::none;
-    int top = 0, left = 0;  // where the view starts on the terminal, from 0
-    CellView shown{};       // what the terminal shows now
-    bool known = false;     // false: the next frame clears the terminal and writes every cell
+    int top = 0, left = 0;                 // where the view starts on the terminal, from 0
+    CellView shown{};                      // what the terminal shows now
+    bool known = false;                    // false: the next frame clears the terminal and writes every cell
     int foreground = -1, background = -1;  // the colours in effect, -1 when not known
     int atRow = -1, atColumn = -1;         // the terminal's cursor, from 0, -1 when not known
     CursorLook cursor;

@@ -52,27 +52,27 @@ int nearestPaletteEntry(int pcColour) {
 void appendColourParameters(std::string& out, ColourDepth depth, int pcColour, bool background) {
     pcColour &= 15;
     switch (depth) {
-    case ColourDepth::direct24: {
-        Rgb c = textColour(pcColour);
-        out += background ? "48;2;" : "38;2;";
-        out += std::to_string(c.r) + ';' + std::to_string(c.g) + ';' + std::to_string(c.b);
-        return;
-    }
-    case ColourDepth::palette256: {
-        static const auto entries = [] {
-            std::array<int, 16> e{};
-            for (int i = 0; i < 16; ++i) e[i] = nearestPaletteEntry(i);
-            return e;
-        }();
-        out += background ? "48;5;" : "38;5;";
-        out += std::to_string(entries[pcColour]);
-        return;
-    }
-    case ColourDepth::ansi16: {
-        int base = background ? (pcColour & 8 ? 100 : 40) : (pcColour & 8 ? 90 : 30);
-        out += std::to_string(base + ansiIndex(pcColour & 7));
-        return;
-    }
+        case ColourDepth::direct24: {
+            Rgb c = textColour(pcColour);
+            out += background ? "48;2;" : "38;2;";
+            out += std::to_string(c.r) + ';' + std::to_string(c.g) + ';' + std::to_string(c.b);
+            return;
+        }
+        case ColourDepth::palette256: {
+            static const auto entries = [] {
+                std::array<int, 16> e{};
+                for (int i = 0; i < 16; ++i) e[i] = nearestPaletteEntry(i);
+                return e;
+            }();
+            out += background ? "48;5;" : "38;5;";
+            out += std::to_string(entries[pcColour]);
+            return;
+        }
+        case ColourDepth::ansi16: {
+            int base = background ? (pcColour & 8 ? 100 : 40) : (pcColour & 8 ? 90 : 30);
+            out += std::to_string(base + ansiIndex(pcColour & 7));
+            return;
+        }
     }
 }
 

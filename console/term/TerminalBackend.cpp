@@ -6,8 +6,8 @@
 #include "console/term/ConsoleLocks.h"
 #include "console/term/KeyDecoder.h"
 #include "console/term/ScreenWriter.h"
-#include "console/term/TerminalPictures.h"
 #include "console/term/TermInfo.h"
+#include "console/term/TerminalPictures.h"
 #include "console/term/TerminalQuery.h"
 #include "console/term/TerminalState.h"
 
@@ -67,7 +67,7 @@ public:
     bool tooSmall = false, tooSmallShown = false;
     bool whole = true;  // the next frame measures the terminal and draws everything
     double lastFrame = -1;
-    double pendingSince = -1;  // when the last byte of an unfinished sequence came
+    double pendingSince = -1;    // when the last byte of an unfinished sequence came
     std::string graphicsChoice;  // PC_TERM_GRAPHICS: ask (default), cells, kitty, sixel
     bool asked = false;
     PictureProtocol pictures = PictureProtocol::none;
@@ -156,7 +156,9 @@ public:
 
     double nextFrameTime(const ConsoleState& s) const {
         if (!s.dirty && !whole) return INFINITY;
-        double gap = s.mode == Mode::Text80 ? textFrame : pictures != PictureProtocol::none ? pictureFrame : cellFrame;
+        double gap = s.mode == Mode::Text80              ? textFrame
+                     : pictures != PictureProtocol::none ? pictureFrame
+                                                         : cellFrame;
         return lastFrame + gap;
     }
 
@@ -220,8 +222,10 @@ public:
             cellWidth = pixelWidth / columns;
             cellHeight = pixelHeight / rows;
         }
-        if (graphicsChoice == "kitty" || answers.kitty) pictures = PictureProtocol::kitty;
-        else if (graphicsChoice == "sixel" || answers.sixel) pictures = PictureProtocol::sixel;
+        if (graphicsChoice == "kitty" || answers.kitty)
+            pictures = PictureProtocol::kitty;
+        else if (graphicsChoice == "sixel" || answers.sixel)
+            pictures = PictureProtocol::sixel;
         if (pictures == PictureProtocol::sixel && (!cellWidth || !cellHeight)) {
             if (graphicsChoice == "sixel") {
                 cellWidth = 10;

@@ -31,14 +31,17 @@ bool find(void* library, const char* name, Function& function) {
 
 // nullptr when libsixel cannot be loaded: then no picture is drawn in sixels.
 const SixelLibrary* sixelLibrary() {
-    static const SixelLibrary* loaded = [] () -> const SixelLibrary* {
+    static const SixelLibrary* loaded = []() -> const SixelLibrary* {
         static SixelLibrary l;
         void* library = dlopen("libsixel.so.1", RTLD_NOW | RTLD_LOCAL);
         if (!library) return nullptr;
-        bool all = find(library, "sixel_output_new", l.outputNew) && find(library, "sixel_output_unref", l.outputUnref) &&
-                   find(library, "sixel_dither_new", l.ditherNew) && find(library, "sixel_dither_unref", l.ditherUnref) &&
+        bool all = find(library, "sixel_output_new", l.outputNew) &&
+                   find(library, "sixel_output_unref", l.outputUnref) &&
+                   find(library, "sixel_dither_new", l.ditherNew) &&
+                   find(library, "sixel_dither_unref", l.ditherUnref) &&
                    find(library, "sixel_dither_set_palette", l.setPalette) &&
-                   find(library, "sixel_dither_set_pixelformat", l.setPixelFormat) && find(library, "sixel_encode", l.encode);
+                   find(library, "sixel_dither_set_pixelformat", l.setPixelFormat) &&
+                   find(library, "sixel_encode", l.encode);
         return all ? &l : nullptr;
     }();
     return loaded;
@@ -79,9 +82,9 @@ std::string kittyPicture(const ConsoleState& s, int id, int columns, int rows) {
         bool last = i + chunk >= data.size();
         out += "\x1b_G";
         if (i == 0)
-            out += "a=T,f=24,o=z,q=2,C=1,s=" + std::to_string(screenWidth(s.mode)) + ",v=" +
-                   std::to_string(screenHeight(s.mode)) + ",c=" + std::to_string(columns) + ",r=" + std::to_string(rows) +
-                   ",i=" + std::to_string(id) + ",";
+            out += "a=T,f=24,o=z,q=2,C=1,s=" + std::to_string(screenWidth(s.mode)) +
+                   ",v=" + std::to_string(screenHeight(s.mode)) + ",c=" + std::to_string(columns) +
+                   ",r=" + std::to_string(rows) + ",i=" + std::to_string(id) + ",";
         out += last ? "m=0;" : "m=1;";
         out.append(data, i, chunk);
         out += "\x1b\\";
@@ -98,7 +101,7 @@ std::string sixelPicture(const ConsoleState& s, int width, int height) {
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             pixels[static_cast<std::size_t>(y) * width + x] =
-                static_cast<unsigned char>(videoPixel(s.video, s.mode, x * w / width, y * h / height));
+                    static_cast<unsigned char>(videoPixel(s.video, s.mode, x * w / width, y * h / height));
     int colours = s.mode == Mode::Graphics320 ? 4 : 2;
     unsigned char palette[12];
     for (int c = 0; c < colours; ++c) {

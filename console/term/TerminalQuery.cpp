@@ -40,14 +40,17 @@ TerminalAnswers readAnswers(std::string_view b, std::string& rest) {
             std::size_t end = b.find("\x1b\\", i);
             if (end == std::string_view::npos) break;
             std::string_view body = b.substr(i + 3, end - i - 3);
-            if (body.find("i=31") != std::string_view::npos && body.find(";OK") != std::string_view::npos) a.kitty = true;
+            if (body.find("i=31") != std::string_view::npos && body.find(";OK") != std::string_view::npos)
+                a.kitty = true;
             i = end + 2;
             continue;
         }
         if (b.substr(i, 2) == "\x1b[") {
             // A CSI answer: parameters, then its final byte.
             std::size_t j = i + 2;
-            while (j < b.size() && static_cast<unsigned char>(b[j]) >= 0x20 && static_cast<unsigned char>(b[j]) < 0x40) ++j;
+            while (j < b.size() && static_cast<unsigned char>(b[j]) >= 0x20 &&
+                   static_cast<unsigned char>(b[j]) < 0x40)
+                ++j;
             if (j >= b.size()) break;
             std::string_view params = b.substr(i + 2, j - i - 2);
             char final = b[j];

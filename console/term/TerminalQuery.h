@@ -11,7 +11,7 @@ struct TerminalAnswers {
     bool kitty = false;
     bool sixel = false;
     int cellWidth = 0, cellHeight = 0;  // pixels, 0 when not told
-    bool complete = false;  // the device attributes came, and every terminal answers them last
+    bool complete = false;              // the device attributes came, and every terminal answers them last
 };
 
 // The questions: a kitty graphics query, the cell size, then the primary device attributes.

@@ -25,9 +25,9 @@ struct SavedTerminal {
     int pipe[2] = {-1, -1};
 };
 SavedTerminal term;
-volatile sig_atomic_t entered = 0;    // raw mode and alternate screen are on
-volatile sig_atomic_t taken = 0;      // between takeTerminal and giveBackTerminal
-volatile sig_atomic_t lent = 0;       // a command interpreter has the terminal
+volatile sig_atomic_t entered = 0;  // raw mode and alternate screen are on
+volatile sig_atomic_t taken = 0;    // between takeTerminal and giveBackTerminal
+volatile sig_atomic_t lent = 0;     // a command interpreter has the terminal
 volatile sig_atomic_t stoppedByUs = 0;
 volatile sig_atomic_t reasons = 0;
 
@@ -146,7 +146,8 @@ bool takeTerminal(int inFd, int outFd, const TerminalCodes& codes, std::string& 
     term.out = outFd;
     term.raw = term.saved;
     // Raw input, but Ctrl+C, Ctrl+\ and Ctrl+Z still act on the program.
-    term.raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
+    term.raw.c_iflag &=
+            ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
     term.raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     term.raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
     term.raw.c_cflag = (term.raw.c_cflag & ~static_cast<tcflag_t>(CSIZE | PARENB)) | CS8;

@@ -84,7 +84,9 @@ TEST_P(Drawing, BlockXorTwiceRestoresTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, Drawing, ::testing::Values(Mode::Graphics320, Mode::Graphics640),
-                         [](const auto& info) { return info.param == Mode::Graphics320 ? "Graphics320" : "Graphics640"; });
+                         [](const auto& info) {
+                             return info.param == Mode::Graphics320 ? "Graphics320" : "Graphics640";
+                         });
 
 TEST(Modes, SwitchingClearsAndTheSameModeChangesNothing) {
     testsupport::resetScreen(Mode::Graphics320);
@@ -98,9 +100,11 @@ TEST(Modes, SwitchingClearsAndTheSameModeChangesNothing) {
 TEST(Palette, Graphics320IsTheHighIntensityPaletteOne) {
     auto c1 = console::graphicsColour(Mode::Graphics320, 1);
     auto c2 = console::graphicsColour(Mode::Graphics320, 2);
-    EXPECT_EQ((std::array<int, 6>{c1.r, c1.g, c1.b, c2.r, c2.g, c2.b}), (std::array<int, 6>{0x55, 0xFF, 0xFF, 0xFF, 0x55, 0xFF}));
+    EXPECT_EQ((std::array<int, 6>{c1.r, c1.g, c1.b, c2.r, c2.g, c2.b}),
+              (std::array<int, 6>{0x55, 0xFF, 0xFF, 0xFF, 0x55, 0xFF}));
     auto brown = console::textColour(6), yellow = console::textColour(14), grey = console::textColour(8);
-    EXPECT_EQ((std::array<int, 9>{brown.r, brown.g, brown.b, yellow.r, yellow.g, yellow.b, grey.r, grey.g, grey.b}),
+    EXPECT_EQ((std::array<int, 9>{brown.r, brown.g, brown.b, yellow.r, yellow.g, yellow.b, grey.r, grey.g,
+                                  grey.b}),
               (std::array<int, 9>{0xAA, 0x55, 0, 0xFF, 0xFF, 0x55, 0x55, 0x55, 0x55}));
 }
 

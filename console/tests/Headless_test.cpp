@@ -12,8 +12,8 @@
 #include <fstream>
 
 namespace fs = std::filesystem;
-using testsupport::RunOptions;
 using testsupport::runHeadless;
+using testsupport::RunOptions;
 using testsupport::traceField;
 
 namespace {
@@ -72,7 +72,8 @@ TEST(Headless, TextSnapshotIs25LinesOf80CharactersInUtf8) {
     ASSERT_EQ(r.status, 0) << r.errorOutput;
     std::string text = r.snapshotText("final");
     std::vector<std::string> lines;
-    for (std::size_t at = 0, nl; (nl = text.find('\n', at)) != std::string::npos; at = nl + 1) lines.push_back(text.substr(at, nl - at));
+    for (std::size_t at = 0, nl; (nl = text.find('\n', at)) != std::string::npos; at = nl + 1)
+        lines.push_back(text.substr(at, nl - at));
     ASSERT_EQ(lines.size(), 25u);
     EXPECT_TRUE(lines[0].starts_with("╔══╗ Known screen ░▒▓█   ")) << lines[0];
     EXPECT_EQ(lines[2].substr(0, 10), "  Keys:xy ");
@@ -91,7 +92,8 @@ TEST(Headless, AWaitHoldsBackTheNextKeyAndTheSnapshotComesAtTheNextPoll) {
 }
 
 TEST(Headless, ProgramEndsWhenTheKeysRunOut) {
-    auto r = runHeadless("console_demo", {.keys = "a", .env = {{"PC_IDLE_LIMIT", "3"}}, .arguments = {"text"}});
+    auto r = runHeadless("console_demo",
+                         {.keys = "a", .env = {{"PC_IDLE_LIMIT", "3"}}, .arguments = {"text"}});
     EXPECT_EQ(r.status, 3);
     EXPECT_NE(r.errorOutput.find("no more keys"), std::string::npos);
     double end = std::stod(traceField(r.trace.back(), "t"));
@@ -107,8 +109,14 @@ TEST(Headless, ClockAndLockKeysComeFromTheSettings) {
 }
 
 // Picture files: the header, a payload in display-memory layout, and what BASIC writes after it.
-std::vector<std::uint8_t> pictureBytes(std::size_t statedLength, std::size_t actualLength, std::uint8_t fill) {
-    std::vector<std::uint8_t> b = {0xFD, 0x00, 0xB8, 0x00, 0x00, static_cast<std::uint8_t>(statedLength & 0xFF),
+std::vector<std::uint8_t> pictureBytes(std::size_t statedLength, std::size_t actualLength,
+                                       std::uint8_t fill) {
+    std::vector<std::uint8_t> b = {0xFD,
+                                   0x00,
+                                   0xB8,
+                                   0x00,
+                                   0x00,
+                                   static_cast<std::uint8_t>(statedLength & 0xFF),
                                    static_cast<std::uint8_t>(statedLength >> 8)};
     b.resize(7 + actualLength, fill);
     return b;
@@ -116,7 +124,8 @@ std::vector<std::uint8_t> pictureBytes(std::size_t statedLength, std::size_t act
 
 fs::path writeTemp(const std::string& name, const std::vector<std::uint8_t>& bytes) {
     fs::path p = testsupport::scratchFolder() / name;
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(p, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return p;
 }
 
@@ -164,9 +173,11 @@ TEST(PicturesDeathTest, MissingOrTruncatedFilesStopWithAMessageNamingTheFile) {
     testsupport::startHeadlessConsole();
     EXPECT_EXIT(console::loadPicture("/nonexistent/names.pic"), ::testing::ExitedWithCode(1), "names.pic");
     fs::path shortHeader = writeTemp("short.pic", {0xFD, 0, 0});
-    EXPECT_EXIT(console::loadPicture(shortHeader.string()), ::testing::ExitedWithCode(1), "short.pic is too short");
+    EXPECT_EXIT(console::loadPicture(shortHeader.string()), ::testing::ExitedWithCode(1),
+                "short.pic is too short");
     fs::path truncated = writeTemp("cut.pic", pictureBytes(16384, 100, 0));
-    EXPECT_EXIT(console::loadPicture(truncated.string()), ::testing::ExitedWithCode(1), "cut.pic is truncated");
+    EXPECT_EXIT(console::loadPicture(truncated.string()), ::testing::ExitedWithCode(1),
+                "cut.pic is truncated");
 }
 
 }  // namespace

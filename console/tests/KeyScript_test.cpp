@@ -10,9 +10,11 @@ std::string keysOf(const console::KeyScriptResult& r) {
     std::string out;
     for (const auto& e : r.events) {
         if (e.kind == ScriptEvent::Kind::Key) {
-            for (unsigned char c : e.text) out += c < 32 ? "\\" + std::to_string(c) : std::string(1, static_cast<char>(c));
+            for (unsigned char c : e.text)
+                out += c < 32 ? "\\" + std::to_string(c) : std::string(1, static_cast<char>(c));
         }
-        if (e.kind == ScriptEvent::Kind::Wait) out += "[wait " + std::to_string(static_cast<int>(e.seconds * 10)) + "]";
+        if (e.kind == ScriptEvent::Kind::Wait)
+            out += "[wait " + std::to_string(static_cast<int>(e.seconds * 10)) + "]";
         if (e.kind == ScriptEvent::Kind::Snap) out += "[snap " + e.text + "]";
         out += "|";
     }
@@ -20,16 +22,19 @@ std::string keysOf(const console::KeyScriptResult& r) {
 }
 
 TEST(KeyScript, NamesGiveThePcKeyTexts) {
-    struct Case { const char* script; const char* keys; };
+    struct Case {
+        const char* script;
+        const char* keys;
+    };
     const Case cases[] = {
-        {"ab\nc", "a|b|c|"},
-        {"<<x", "<|x|"},
-        {"<Enter><Esc><Backspace><Tab><Space>", "\\13|\\27|\\8|\\9| |"},
-        {"<F1><F10><Alt+F5>", "\\0;|\\0D|\\0l|"},
-        {"<Up><Down><Left><Right>", "\\0H|\\0P|\\0K|\\0M|"},
-        {"<Home><End><Insert><Delete><PgUp><PgDn>", "\\0G|\\0O|\\0R|\\0S|\\0I|\\0Q|"},
-        {"<Alt+M><Alt+Q><Alt+Z><Ctrl+A><Ctrl+Z>", "\\02|\\0\\16|\\0,|\\1|\\26|"},
-        {"1<wait:2.5><snap:board>2", "1|[wait 25]|[snap board]|2|"},
+            {"ab\nc", "a|b|c|"},
+            {"<<x", "<|x|"},
+            {"<Enter><Esc><Backspace><Tab><Space>", "\\13|\\27|\\8|\\9| |"},
+            {"<F1><F10><Alt+F5>", "\\0;|\\0D|\\0l|"},
+            {"<Up><Down><Left><Right>", "\\0H|\\0P|\\0K|\\0M|"},
+            {"<Home><End><Insert><Delete><PgUp><PgDn>", "\\0G|\\0O|\\0R|\\0S|\\0I|\\0Q|"},
+            {"<Alt+M><Alt+Q><Alt+Z><Ctrl+A><Ctrl+Z>", "\\02|\\0\\16|\\0,|\\1|\\26|"},
+            {"1<wait:2.5><snap:board>2", "1|[wait 25]|[snap board]|2|"},
     };
     for (const auto& c : cases) {
         auto r = console::parseKeyScript(c.script);

@@ -10,16 +10,29 @@ namespace {
 
 std::string rowText(int row, int from, int count) {
     std::string s;
-    for (int c = from; c < from + count; ++c) s += static_cast<char>(console::textCells()[(row - 1) * 80 + c - 1].character);
+    for (int c = from; c < from + count; ++c)
+        s += static_cast<char>(console::textCells()[(row - 1) * 80 + c - 1].character);
     return s;
 }
 
 TEST(NumberForm, SignDigitsAndOneSpace) {
-    struct Case { double value; const char* text; };
+    struct Case {
+        double value;
+        const char* text;
+    };
     const Case cases[] = {
-        {7, " 7 "}, {-2, "-2 "}, {0, " 0 "}, {0.5, " .5 "}, {-0.25, "-.25 "}, {75, " 75 "},
-        {1234567, " 1234567 "}, {12.5, " 12.5 "}, {1.0 / 3, " .3333333 "}, {83.2f, " 83.2 "},
-        {46.66667f, " 46.66667 "}, {60, " 60 "},
+            {7, " 7 "},
+            {-2, "-2 "},
+            {0, " 0 "},
+            {0.5, " .5 "},
+            {-0.25, "-.25 "},
+            {75, " 75 "},
+            {1234567, " 1234567 "},
+            {12.5, " 12.5 "},
+            {1.0 / 3, " .3333333 "},
+            {83.2f, " 83.2 "},
+            {46.66667f, " 46.66667 "},
+            {60, " 60 "},
     };
     for (const auto& c : cases) EXPECT_EQ(console::numberText(c.value), c.text) << c.value;
 }

@@ -12,9 +12,11 @@
 namespace {
 
 bool sameTrail(const menu::Trail& a, const menu::Trail& b) {
-    if (a.restartLine != b.restartLine || a.date != b.date || a.entries.size() != b.entries.size()) return false;
+    if (a.restartLine != b.restartLine || a.date != b.date || a.entries.size() != b.entries.size())
+        return false;
     for (std::size_t i = 0; i < a.entries.size(); ++i) {
-        if (a.entries[i].menuName != b.entries[i].menuName || a.entries[i].item != b.entries[i].item) return false;
+        if (a.entries[i].menuName != b.entries[i].menuName || a.entries[i].item != b.entries[i].item)
+            return false;
     }
     return true;
 }

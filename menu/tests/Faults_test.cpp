@@ -44,10 +44,11 @@ testsupport::RunResult runThrough(const std::string& launcher, const fs::path& h
     fs::create_directories(out / "snaps");
     std::ofstream(out / "keys.txt", std::ios::binary) << keys;
     const std::string command =
-        "cd " + quoted(home) + " && env PC_CONSOLE=headless PC_KEYS=" + quoted(out / "keys.txt") +
-        " PC_TRACE=" + quoted(out / "trace.jsonl") + " PC_SNAPDIR=" + quoted(out / "snaps") + " PC_CLOCK='" +
-        launchtest::sessionClock + "' PC_IDLE_LIMIT=5 COMSPEC=/bin/sh SEED=" + quoted(out / "seed") +
-        " OUT=" + quoted(out) + " " + launcher + " ./WFRN </dev/null >/dev/null 2>" + quoted(out / "stderr.txt");
+            "cd " + quoted(home) + " && env PC_CONSOLE=headless PC_KEYS=" + quoted(out / "keys.txt") +
+            " PC_TRACE=" + quoted(out / "trace.jsonl") + " PC_SNAPDIR=" + quoted(out / "snaps") +
+            " PC_CLOCK='" + launchtest::sessionClock +
+            "' PC_IDLE_LIMIT=5 COMSPEC=/bin/sh SEED=" + quoted(out / "seed") + " OUT=" + quoted(out) + " " +
+            launcher + " ./WFRN </dev/null >/dev/null 2>" + quoted(out / "stderr.txt");
     const int status = std::system(command.c_str());
     testsupport::RunResult r;
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -104,15 +105,18 @@ protected:
 TEST_F(FullDisk, TheTrailThatCannotBeWrittenIsNamedAndStaysAsItWas) {
     // Into the submenu (the trail cannot take the step), a key, back with Esc; then a launch,
     // whose trail step and batch both fail.
-    const auto r = run("<Enter><snap:trail>k<snap:tools><Esc><snap:back><Down><Enter><snap:launch>k<snap:batch>k<snap:after>");
+    const auto r =
+            run("<Enter><snap:trail>k<snap:tools><Esc><snap:back><Down><Enter><snap:launch>k<snap:batch>k<"
+                "snap:after>");
     EXPECT_EQ(r.status, 3) << r.errorOutput;
-    EXPECT_TRUE(shows(r, "trail", "Cannot write the trail file Trail: No space left on device")) << r.snapshotText("trail");
+    EXPECT_TRUE(shows(r, "trail", "Cannot write the trail file Trail: No space left on device"))
+            << r.snapshotText("trail");
     EXPECT_TRUE(shows(r, "trail", "Press any key to go on"));
     EXPECT_TRUE(shows(r, "tools", "Remove this menu")) << "the submenu is shown all the same";
     EXPECT_TRUE(shows(r, "back", "Fault Test")) << r.snapshotText("back");
     EXPECT_TRUE(shows(r, "launch", "Cannot write the trail file Trail")) << r.snapshotText("launch");
     EXPECT_TRUE(shows(r, "batch", "WF.Bat cannot be written in the home folder: No space left on device"))
-        << r.snapshotText("batch");
+            << r.snapshotText("batch");
     EXPECT_TRUE(shows(r, "after", "Fault Test")) << r.snapshotText("after");
     EXPECT_TRUE(r.events("exec").empty()) << "nothing was launched";
     // The trail is the one from before, whole; no temporary file and no half batch are left.
@@ -139,11 +143,11 @@ TEST_F(FullDevice, ALaunchBatchThatCannotBeWrittenIsNamedAndTheMenuComesBack) {
     const auto r = launchtest::runSession(home, {"x<Down><Enter><snap:fault>k<snap:back>"});
     EXPECT_EQ(r.status, 3) << r.errorOutput;
     EXPECT_TRUE(shows(r, "fault", "WF.Bat cannot be written in the home folder: No space left on device"))
-        << r.snapshotText("fault");
+            << r.snapshotText("fault");
     EXPECT_TRUE(shows(r, "back", "Fault Test"));
     EXPECT_TRUE(r.events("exec").empty());
     EXPECT_EQ(fileLines(home / "Trail"), (std::vector<std::string>{"WFRN ", "05-01-2026", "MENU", " 1"}))
-        << "the launch's step is taken back";
+            << "the launch's step is taken back";
     EXPECT_FALSE(fs::exists(fs::symlink_status(home / "WF.Bat"))) << "what could not be written is removed";
     // With room again the same item runs.
     const auto again = launchtest::runSession(home, {"<Down><Enter>"});
@@ -174,18 +178,23 @@ TEST(UnreadableHome, EndsWithTheDiskError) {
     // Root reads any folder: without those two capabilities it is held to the folder's mode.
     std::string launcher;
     if (::geteuid() == 0) {
-        if (std::system("command -v setpriv >/dev/null 2>&1") != 0) GTEST_SKIP() << "setpriv is not installed";
-        launcher = "setpriv --bounding-set -dac_override,-dac_read_search --inh-caps -dac_override,-dac_read_search";
+        if (std::system("command -v setpriv >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "setpriv is not installed";
+        launcher =
+                "setpriv --bounding-set -dac_override,-dac_read_search --inh-caps "
+                "-dac_override,-dac_read_search";
     }
     fs::permissions(home, fs::perms::owner_write | fs::perms::owner_exec);  // no reading its entries
     const auto r = runThrough(launcher, home, "x", out);
     fs::permissions(home, fs::perms::owner_all);
     EXPECT_EQ(r.status, 1) << r.errorOutput;
     const std::string screen = r.snapshotText("final");
-    EXPECT_EQ(snapshotRow(screen, 1).substr(0, 49), "Disk Error - Please correct and restart Wayfinder") << screen;
+    EXPECT_EQ(snapshotRow(screen, 1).substr(0, 49), "Disk Error - Please correct and restart Wayfinder")
+            << screen;
     EXPECT_NE(r.errorOutput.find("Disk Error - Please correct and restart Wayfinder"), std::string::npos)
-        << "also after the terminal is given back: " << r.errorOutput;
-    EXPECT_EQ(screen.find("Please start Wayfinder Runtime"), std::string::npos) << "the program file is there";
+            << "also after the terminal is given back: " << r.errorOutput;
+    EXPECT_EQ(screen.find("Please start Wayfinder Runtime"), std::string::npos)
+            << "the program file is there";
 }
 
 // --- Menu files taken away between two menus ---------------------------------------------------
@@ -199,14 +208,14 @@ TEST(MenuFileRemoved, BetweenTwoMenusIsNamedAndTheRuntimeGoesOnOrStops) {
         std::string last;   // on the last screen
     };
     const std::vector<Case> cases = {
-        // A program of TOOLS removes TOOLS.WFM; the restarted runtime comes back to TOOLS, cannot
-        // show it and goes back to the main menu.
-        {"the submenu", "x<Enter><Enter><snap:fault>k<snap:last>", 3, "TOOLS.WFM is not in the home directory",
-         "Fault Test"},
-        // A program removes MENU.WFM; the runtime comes back to TOOLS, and Esc leads to the main
-        // menu, which is gone: the build-all stop, a key, the end.
-        {"the main menu", "x<Enter><Down><Enter><snap:tools><Esc><wait:1><snap:fault>k", 0,
-         "MENU.WFM is not in the home directory", "Please build all with Wayfinder"},
+            // A program of TOOLS removes TOOLS.WFM; the restarted runtime comes back to TOOLS, cannot
+            // show it and goes back to the main menu.
+            {"the submenu", "x<Enter><Enter><snap:fault>k<snap:last>", 3,
+             "TOOLS.WFM is not in the home directory", "Fault Test"},
+            // A program removes MENU.WFM; the runtime comes back to TOOLS, and Esc leads to the main
+            // menu, which is gone: the build-all stop, a key, the end.
+            {"the main menu", "x<Enter><Down><Enter><snap:tools><Esc><wait:1><snap:fault>k", 0,
+             "MENU.WFM is not in the home directory", "Please build all with Wayfinder"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -217,7 +226,8 @@ TEST(MenuFileRemoved, BetweenTwoMenusIsNamedAndTheRuntimeGoesOnOrStops) {
         EXPECT_TRUE(shows(r, "fault", c.fault)) << r.snapshotText("fault");
         if (c.status == 3) {
             EXPECT_TRUE(shows(r, "last", c.last)) << r.snapshotText("last");
-            EXPECT_EQ(fileLines(home / "Trail"), (std::vector<std::string>{"WFRN ", "05-01-2026", "MENU", " 1"}));
+            EXPECT_EQ(fileLines(home / "Trail"),
+                      (std::vector<std::string>{"WFRN ", "05-01-2026", "MENU", " 1"}));
         } else {
             EXPECT_TRUE(shows(r, "tools", "Remove the main menu")) << r.snapshotText("tools");
             EXPECT_TRUE(shows(r, "fault", c.last));
@@ -232,14 +242,17 @@ TEST(SignalAtAMenu, SigtermAndSighupGiveTheTerminalBack) {
     for (int signal : {SIGTERM, SIGHUP}) {
         SCOPED_TRACE(strsignal(signal));
         const fs::path home = launchtest::makeLaunchHome("faults.menu");
-        termtest::TmuxTerminal pane("stty -g > before.txt; sh -c 'echo $$ > pid.txt; exec env PC_CONSOLE=term ./WFRN'; "
-                                    "status=$?; stty -g > after.txt; echo \"status $status\" > status.txt; exec sleep 600",
-                                    home);
-        ASSERT_TRUE(termtest::eventually([&] { return pane.format("#{alternate_on}") == "1"; })) << pane.screen();
+        termtest::TmuxTerminal pane(
+                "stty -g > before.txt; sh -c 'echo $$ > pid.txt; exec env PC_CONSOLE=term ./WFRN'; "
+                "status=$?; stty -g > after.txt; echo \"status $status\" > status.txt; exec sleep 600",
+                home);
+        ASSERT_TRUE(termtest::eventually([&] { return pane.format("#{alternate_on}") == "1"; }))
+                << pane.screen();
         pane.sendKeys({"x"});  // the day's first start waits for a key
         ASSERT_TRUE(pane.waitForText("Fault Test")) << pane.screen();
         ::kill(std::stoi(fileText(home / "pid.txt")), signal);
-        ASSERT_TRUE(termtest::eventually([&] { return !fileText(home / "status.txt").empty(); })) << pane.screen();
+        ASSERT_TRUE(termtest::eventually([&] { return !fileText(home / "status.txt").empty(); }))
+                << pane.screen();
         EXPECT_EQ(fileText(home / "status.txt"), "status " + std::to_string(128 + signal) + "\n");
         EXPECT_EQ(fileText(home / "after.txt"), fileText(home / "before.txt")) << "the terminal's settings";
         EXPECT_EQ(pane.format("#{alternate_on},#{cursor_flag}"), "0,1") << "the main screen and the cursor";

@@ -17,7 +17,8 @@ using menu::QuoteContext;
 namespace {
 
 TEST(LaunchBatchQuoting, SafeTextStaysAsItIs) {
-    for (const char* value : {"report.txt", "a-b_c.d", "/tmp/x", "user@host:dir", "100%", "a=b,c+d", "~/notes", ""}) {
+    for (const char* value :
+         {"report.txt", "a-b_c.d", "/tmp/x", "user@host:dir", "100%", "a=b,c+d", "~/notes", ""}) {
         EXPECT_EQ(menu::quoteTyped(value, QuoteContext::unquoted), value);
     }
 }
@@ -27,25 +28,25 @@ TEST(LaunchBatchQuoting, TheContextAtTheEndOfTheTextSoFar) {
         const char* text;
         QuoteContext context;
     } cases[] = {
-        {"edit ", QuoteContext::unquoted},
-        {"echo \"", QuoteContext::doubleQuoted},
-        {"echo \"a\" '", QuoteContext::singleQuoted},
-        {"echo 'it''s \"", QuoteContext::singleQuoted},
-        {"echo \\\"", QuoteContext::unquoted},
-        {"echo \"$(cat ", QuoteContext::unquoted},
-        {"echo \"$(cat \"", QuoteContext::doubleQuoted},
-        {"echo \"$(cat (x)) ", QuoteContext::doubleQuoted},
-        {"echo \"`cat ", QuoteContext::unquoted},
-        {"echo a # ", QuoteContext::inert},
-        {"echo a#b ", QuoteContext::unquoted},
-        {"echo a # it's\necho ", QuoteContext::unquoted},
-        {"cat <<EOF\n", QuoteContext::hereDocument},
-        {"cat <<'EOF'\nline\n", QuoteContext::inert},
-        {"cat <<-EOF\nx\n\tEOF\necho ", QuoteContext::unquoted},
-        {"cat <<EOF; echo \"\nstill in the string ", QuoteContext::doubleQuoted},
-        {"cat <<EOF; echo \"\n\"\nthe body ", QuoteContext::hereDocument},
-        {"cat <<<", QuoteContext::unquoted},
-        {"echo 'first\nsecond ", QuoteContext::singleQuoted},
+            {"edit ", QuoteContext::unquoted},
+            {"echo \"", QuoteContext::doubleQuoted},
+            {"echo \"a\" '", QuoteContext::singleQuoted},
+            {"echo 'it''s \"", QuoteContext::singleQuoted},
+            {"echo \\\"", QuoteContext::unquoted},
+            {"echo \"$(cat ", QuoteContext::unquoted},
+            {"echo \"$(cat \"", QuoteContext::doubleQuoted},
+            {"echo \"$(cat (x)) ", QuoteContext::doubleQuoted},
+            {"echo \"`cat ", QuoteContext::unquoted},
+            {"echo a # ", QuoteContext::inert},
+            {"echo a#b ", QuoteContext::unquoted},
+            {"echo a # it's\necho ", QuoteContext::unquoted},
+            {"cat <<EOF\n", QuoteContext::hereDocument},
+            {"cat <<'EOF'\nline\n", QuoteContext::inert},
+            {"cat <<-EOF\nx\n\tEOF\necho ", QuoteContext::unquoted},
+            {"cat <<EOF; echo \"\nstill in the string ", QuoteContext::doubleQuoted},
+            {"cat <<EOF; echo \"\n\"\nthe body ", QuoteContext::hereDocument},
+            {"cat <<<", QuoteContext::unquoted},
+            {"echo 'first\nsecond ", QuoteContext::singleQuoted},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(menu::quoteContextAfter(c.text), c.context) << c.text;
@@ -69,25 +70,47 @@ std::string runShell(const std::string& shell, const std::string& script) {
 
 TEST(LaunchBatchQuoting, EveryValueIsOneWordOfTheSameTextInEveryPlace) {
     const std::vector<std::string> values = {
-        "plain", "a b", "; touch X", "$(touch X)", "`touch X`", "it's", "a\"b", "back\\slash", "$HOME",
-        "*", "a'b\"c$d`e\\f", "'", "\"", "\\", "$", "${HOME}", "$((1+1))", "&& touch X", "| touch X",
-        "a\\", "\\'", "x)\"; touch X; (\"", "-n", "EOF", "\xB0\x82",
+            "plain",
+            "a b",
+            "; touch X",
+            "$(touch X)",
+            "`touch X`",
+            "it's",
+            "a\"b",
+            "back\\slash",
+            "$HOME",
+            "*",
+            "a'b\"c$d`e\\f",
+            "'",
+            "\"",
+            "\\",
+            "$",
+            "${HOME}",
+            "$((1+1))",
+            "&& touch X",
+            "| touch X",
+            "a\\",
+            "\\'",
+            "x)\"; touch X; (\"",
+            "-n",
+            "EOF",
+            "\xB0\x82",
     };
     // Each place prints the value between brackets; each pair is the text before and after it.
     const std::vector<std::pair<std::string, std::string>> places = {
-        {"printf '[%s]\\n' ", ""},
-        {"printf '[%s]\\n' \"", "\""},
-        {"printf '[%s]\\n' '", "'"},
-        {"printf '[%s]\\n' pre", "post"},
-        {"printf '[%s]\\n' \"$(printf '%s' ", ")\""},
-        {"printf '[%s]\\n' \"`printf '%s' ", "`\""},
-        {"x=`printf '%s' ", "`; printf '[%s]\\n' \"$x\""},
-        {"x=`printf '%s' \"", "\"`; printf '[%s]\\n' \"$x\""},
-        {"x=`printf '%s' '", "'`; printf '[%s]\\n' \"$x\""},
-        {"x=", "; printf '[%s]\\n' \"$x\""},
-        {"cat <<EOF\n[", "]\nEOF"},
-        {"cat <<'EOF'\n[", "]\nEOF"},
-        {"printf 'ok\\n' # ", ""},
+            {"printf '[%s]\\n' ", ""},
+            {"printf '[%s]\\n' \"", "\""},
+            {"printf '[%s]\\n' '", "'"},
+            {"printf '[%s]\\n' pre", "post"},
+            {"printf '[%s]\\n' \"$(printf '%s' ", ")\""},
+            {"printf '[%s]\\n' \"`printf '%s' ", "`\""},
+            {"x=`printf '%s' ", "`; printf '[%s]\\n' \"$x\""},
+            {"x=`printf '%s' \"", "\"`; printf '[%s]\\n' \"$x\""},
+            {"x=`printf '%s' '", "'`; printf '[%s]\\n' \"$x\""},
+            {"x=", "; printf '[%s]\\n' \"$x\""},
+            {"cat <<EOF\n[", "]\nEOF"},
+            {"cat <<'EOF'\n[", "]\nEOF"},
+            {"printf 'ok\\n' # ", ""},
     };
     launchtest::ScratchFolder folder;
     for (const char* shell : {"/bin/dash", "/bin/bash"}) {
@@ -114,7 +137,7 @@ TEST(LaunchBatchLines, TheRuntimesOwnLinesInShellForm) {
     state.homeDir = "\\home\\my menus";
     state.restartCommand = "WFRN D N";
     const std::vector<std::string> expected = {
-        "# C:", "cd '/home/my menus'", "set +vx", "printf '\\033[H\\033[2J'", "exec ./WFRN D N",
+            "# C:", "cd '/home/my menus'", "set +vx", "printf '\\033[H\\033[2J'", "exec ./WFRN D N",
     };
     EXPECT_EQ(menu::returnLines(state), expected);
     state.restartCommand = "WFRN ";
@@ -122,7 +145,8 @@ TEST(LaunchBatchLines, TheRuntimesOwnLinesInShellForm) {
     state.restartCommand = "WFRN D;RM X";
     EXPECT_EQ(menu::returnLines(state).back(), "exec ./WFRN 'D;RM' X") << "the tail cannot add commands";
     std::ofstream(fs::path(folder.path) / "wfrn") << "";
-    EXPECT_EQ(menu::returnLines(state).back().substr(0, 11), "exec ./wfrn") << "the program file as it is spelt";
+    EXPECT_EQ(menu::returnLines(state).back().substr(0, 11), "exec ./wfrn")
+            << "the program file as it is spelt";
 
     const std::vector<std::string> header = {"set +vx", "printf '\\033[H\\033[2J'", "trap : INT QUIT"};
     EXPECT_EQ(menu::launchHeaderLines(), header);
@@ -139,7 +163,7 @@ TEST(LaunchBatchLines, TheShellBatchSetsThePromptAndShowsTheNotice) {
     EXPECT_NE(out.find("Please do not load or unload RAM resident Programs while in Wayfinder Shell\n"
                        "Type Exit to Return\n"),
               std::string::npos)
-        << out;
+            << out;
     EXPECT_NE(out.find("Wayfinder Shell\n$PWD>|Wayfinder Shell\n/tmp>"), std::string::npos) << out;
 }
 
@@ -166,8 +190,14 @@ TEST(LaunchBatchInterpreter, PosixShellsRunTheBatchesOthersGiveWayToSh) {
     EXPECT_TRUE(menu::interpreterTakesStartFile("/bin/sh"));
     EXPECT_FALSE(menu::interpreterTakesStartFile("/usr/bin/fish"));
     EXPECT_FALSE(menu::interpreterTakesStartFile("/usr/bin/zsh"));
-    if (comspec) setenv("COMSPEC", savedComspec.c_str(), 1); else unsetenv("COMSPEC");
-    if (shell) setenv("SHELL", savedShell.c_str(), 1); else unsetenv("SHELL");
+    if (comspec)
+        setenv("COMSPEC", savedComspec.c_str(), 1);
+    else
+        unsetenv("COMSPEC");
+    if (shell)
+        setenv("SHELL", savedShell.c_str(), 1);
+    else
+        unsetenv("SHELL");
 }
 
 TEST(LaunchBatchInterpreter, TheTypedAheadKeysNameABatchOfTheCurrentFolder) {
@@ -175,7 +205,8 @@ TEST(LaunchBatchInterpreter, TheTypedAheadKeysNameABatchOfTheCurrentFolder) {
     launchtest::freshScreen();
     std::ofstream(fs::path(folder.path) / "WF.Bat") << "true\n";
     console::typeAhead("wf\r");
-    EXPECT_EQ(menu::takeTypedAheadBatch(), (fs::path(folder.path) / "WF.Bat").string()) << "names in any case";
+    EXPECT_EQ(menu::takeTypedAheadBatch(), (fs::path(folder.path) / "WF.Bat").string())
+            << "names in any case";
     EXPECT_EQ(console::pendingTypeAhead(), "") << "the keys were handed over";
     console::typeAhead("NOPE\r");
     EXPECT_EQ(menu::takeTypedAheadBatch(), "");

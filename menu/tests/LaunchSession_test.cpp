@@ -46,15 +46,17 @@ TEST_P(LaunchSession, AnItemThatWritesAFileComesBackToTheSameItem) {
 TEST_P(LaunchSession, TheBatchHoldsTheItemsLinesAndTheReturnLines) {
     const auto r = run("x<Down><Down><Enter>", {"d", "n"});
     EXPECT_EQ(r.status, 3) << r.errorOutput;
-    EXPECT_EQ(fileText(home / "WF.Bat"), "set +vx\n"
-                                         "printf '\\033[H\\033[2J'\n"
-                                         "trap : INT QUIT\n"
-                                         "echo done >> out.txt\n"
-                                         "# C:\n"
-                                         "cd " + home.string() + "\n"
-                                         "set +vx\n"
-                                         "printf '\\033[H\\033[2J'\n"
-                                         "exec ./WFRN D N");
+    EXPECT_EQ(fileText(home / "WF.Bat"),
+              "set +vx\n"
+              "printf '\\033[H\\033[2J'\n"
+              "trap : INT QUIT\n"
+              "echo done >> out.txt\n"
+              "# C:\n"
+              "cd " + home.string() +
+                      "\n"
+                      "set +vx\n"
+                      "printf '\\033[H\\033[2J'\n"
+                      "exec ./WFRN D N");
     const auto typed = r.events("typeahead");
     ASSERT_FALSE(typed.empty());
     EXPECT_EQ(testsupport::traceField(typed.front(), "keys"), "WF\r") << "the keys a DOS prompt would get";
@@ -100,8 +102,9 @@ TEST_P(LaunchSession, AMessageBoxUnderTheItemWaitsForAKeyAndTheAlertSounds) {
     const std::string box = r.snapshotText("box");
     std::string margin;
     for (int c = 1; c <= 13; ++c) margin += "\u2591";
-    EXPECT_TRUE(snapshotRow(box, 11).starts_with(margin + "  Wait a moment" + std::string(39, ' ') + "\u2591"))
-        << box;
+    EXPECT_TRUE(
+            snapshotRow(box, 11).starts_with(margin + "  Wait a moment" + std::string(39, ' ') + "\u2591"))
+            << box;
     EXPECT_TRUE(snapshotRow(box, 13).starts_with(margin + "  \u25c4Press Any Key to Continue\u25ba ")) << box;
     std::multiset<std::string> tones;
     for (const auto& e : r.events("tone")) tones.insert(testsupport::traceField(e, "hz"));
@@ -134,8 +137,9 @@ TEST_P(LaunchSession, AHundredLaunchesLeaveOneProcessAndTheSameOpenFiles) {
     ASSERT_EQ(pids.size(), 100u);
     ASSERT_EQ(fds.size(), 100u);
     EXPECT_EQ(std::set<std::string>(pids.begin(), pids.end()).size(), 1u)
-        << "every batch ran in the one process that started as WFRN";
-    EXPECT_EQ(std::set<std::string>(fds.begin(), fds.end()).size(), 1u) << "no file stays open across launches";
+            << "every batch ran in the one process that started as WFRN";
+    EXPECT_EQ(std::set<std::string>(fds.begin(), fds.end()).size(), 1u)
+            << "no file stays open across launches";
 }
 
 }  // namespace

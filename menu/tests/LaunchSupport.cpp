@@ -59,7 +59,8 @@ bool sameScreen(const std::vector<console::TextCell>& a, const std::vector<conso
     return a.size() == b.size();
 }
 
-bool sameScreenApartFromStatus(const std::vector<console::TextCell>& a, const std::vector<console::TextCell>& b) {
+bool sameScreenApartFromStatus(const std::vector<console::TextCell>& a,
+                               const std::vector<console::TextCell>& b) {
     std::vector<console::TextCell> x = a, y = b;
     for (int row : {3, 25}) {
         for (int c = 0; c < 80 && x.size() == 2000 && y.size() == 2000; ++c) {

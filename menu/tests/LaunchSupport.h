@@ -26,7 +26,8 @@ std::string rowText(int row, int column, int count);
 std::vector<console::TextCell> screen();
 bool sameScreen(const std::vector<console::TextCell>& a, const std::vector<console::TextCell>& b);
 // The same, apart from rows 3 and 25 where waitKey keeps the clock and the indicators.
-bool sameScreenApartFromStatus(const std::vector<console::TextCell>& a, const std::vector<console::TextCell>& b);
+bool sameScreenApartFromStatus(const std::vector<console::TextCell>& a,
+                               const std::vector<console::TextCell>& b);
 // A screen in which every cell differs from its neighbours in character and attribute.
 void busyScreen();
 

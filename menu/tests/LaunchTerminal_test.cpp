@@ -63,9 +63,9 @@ protected:
         if (!fs::exists(GetParam())) GTEST_SKIP() << GetParam() << " is not installed";
         home = launchtest::makeLaunchHome();
         pane = std::make_unique<termtest::TmuxTerminal>(
-            std::string("env -u COMSPEC SHELL=") + GetParam() +
-                " PC_CONSOLE=term ./WFRN; echo \"ended $?\"; sleep 600",
-            home);
+                std::string("env -u COMSPEC SHELL=") + GetParam() +
+                        " PC_CONSOLE=term ./WFRN; echo \"ended $?\"; sleep 600",
+                home);
         if (!termtest::eventually([&] { return takenOver() || ended(); }) || !takenOver()) {
             const std::string screen = pane->screen();
             if (screen.find("terminal backend is not built") != std::string::npos)
@@ -79,11 +79,13 @@ protected:
     bool ended() { return pane->screen().find("ended ") != std::string::npos; }
     // The menu drawn by a running WFRN.
     bool menuShown() {
-        return termtest::eventually([&] { return takenOver() && pane->screen().find("Launch Test") != std::string::npos; });
+        return termtest::eventually(
+                [&] { return takenOver() && pane->screen().find("Launch Test") != std::string::npos; });
     }
     // After a launch of the counting item: its line written and the menu back.
     bool launchedAndBack(std::size_t launches) {
-        return termtest::eventually([&] { return fileLines(home / "pids.txt").size() >= launches; }) && menuShown();
+        return termtest::eventually([&] { return fileLines(home / "pids.txt").size() >= launches; }) &&
+               menuShown();
     }
     int runtimePid() {
         const std::vector<int> below = descendants(std::stoi(pane->format("#{pane_pid}")));
@@ -110,7 +112,7 @@ TEST_P(LaunchTerminal, AHundredLaunchesComeBackToTheSameItemInOneProcess) {
     }
     const auto pids = fileLines(home / "pids.txt");
     EXPECT_EQ(std::set<std::string>(pids.begin(), pids.end()), std::set<std::string>{std::to_string(pid)})
-        << "every batch ran in the runtime's own process";
+            << "every batch ran in the runtime's own process";
     EXPECT_EQ(descendants(std::stoi(pane->format("#{pane_pid}"))), processesAfterOne);
     EXPECT_EQ(processesAfterOne.size(), 1u) << "WFRN alone, no shell waiting behind it";
     EXPECT_EQ(openFiles(pid), filesAfterOne);
@@ -130,10 +132,11 @@ TEST_P(LaunchTerminal, AParameterHoldingShellSyntaxRunsNothing) {
 TEST_P(LaunchTerminal, TheShellGoesElsewhereAndExitComesBackHome) {
     pane->sendKeys({"Down", "Down", "F3"});
     ASSERT_TRUE(pane->waitForText("Wayfinder Shell\n" + home.string() + ">")) << pane->screen();
-    EXPECT_NE(pane->screen().find("Please do not load or unload RAM resident Programs while in Wayfinder Shell\n"
-                                  "Type Exit to Return\n"),
+    EXPECT_NE(pane->screen().find(
+                      "Please do not load or unload RAM resident Programs while in Wayfinder Shell\n"
+                      "Type Exit to Return\n"),
               std::string::npos)
-        << pane->screen();
+            << pane->screen();
     pane->sendKeys({"-l", "cd /tmp"});
     pane->sendKeys({"Enter"});
     ASSERT_TRUE(pane->waitForText("Wayfinder Shell\n/tmp>")) << pane->screen();
@@ -151,7 +154,7 @@ TEST_P(LaunchTerminal, CtrlCEndsTheProgramStartedAndTheMenuComesBack) {
     pane->sendKeys({"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Enter"});  // item 9
     ASSERT_TRUE(termtest::eventually([&] { return !takenOver(); }));
     ASSERT_TRUE(termtest::eventually([&] { return descendants(runtimePid()).size() == 1; }))
-        << "sleep runs under the batch";
+            << "sleep runs under the batch";
     pane->sendKeys({"C-c"});
     EXPECT_TRUE(menuShown()) << pane->screen();
     EXPECT_FALSE(ended());
@@ -167,7 +170,7 @@ TEST_P(LaunchTerminal, TheExitDialogsYEndsTheRuntimeAndRestoresTheTerminal) {
     EXPECT_EQ(pane->format("#{alternate_on}"), "0");
     EXPECT_EQ(pane->format("#{cursor_flag}"), "1") << "the cursor is shown again";
     EXPECT_TRUE(termtest::eventually([&] { return !fs::exists(fs::path("/proc") / std::to_string(pid)); }))
-        << "the runtime's process has ended";
+            << "the runtime's process has ended";
 }
 
 }  // namespace

@@ -15,11 +15,11 @@ using launchtest::rowText;
 using menu::LineVerdict;
 
 // Code page 437 markers as they stand in a compiled menu file.
-const std::string open = "\xB5";    // 181
-const std::string close = "\xC6";   // 198
-const std::string input = "\xFB";   // 251
+const std::string open = "\xB5";      // 181
+const std::string close = "\xC6";     // 198
+const std::string input = "\xFB";     // 251
 const std::string noReturn = "\xEA";  // 234
-const std::string alert = "\xEB";   // 235
+const std::string alert = "\xEB";     // 235
 
 struct Step {
     LineVerdict verdict;
@@ -35,95 +35,82 @@ struct Case {
 };
 
 const std::vector<Case> cases = {
-    {"a prompt for %1, then the line that uses it",
-     {open + "File to edit?" + close + "%1", "edit %1"},
-     "report.txt<Enter>",
-     {{LineVerdict::skip, ""}, {LineVerdict::write, "edit report.txt"}}},
-    {"the input marker after the close marker",
-     {"copy " + open + "Source file?" + close + input + " a:"},
-     "notes.txt<Enter>",
-     {{LineVerdict::write, "copy notes.txt a:"}}},
-    {"a message box and a key",
-     {open + "Insert disk 2" + close},
-     "k",
-     {{LineVerdict::skip, ""}}},
-    {"';' joins the line to the next",
-     {"dir;"},
-     "",
-     {{LineVerdict::writeJoined, "dir;"}}},
-    {"';;' stands for one ';'",
-     {"echo a;;"},
-     "",
-     {{LineVerdict::write, "echo a;"}}},
-    {"a '%' without a digit stays",
-     {"echo 100%", "echo %x and %1"},
-     "",
-     {{LineVerdict::write, "echo 100%"}, {LineVerdict::write, "echo %x and %1"}}},
-    {"the no-return marker drops the line",
-     {"prog " + noReturn},
-     "",
-     {{LineVerdict::noReturn, ""}}},
-    {"the alert marker is removed",
-     {alert + "echo hi"},
-     "",
-     {{LineVerdict::write, "echo hi"}}},
-    {"%2 is asked once and filled in everywhere after",
-     {open + "Name?" + close + "%2", "echo %2", "cat %2.txt %2"},
-     "ann<Enter>",
-     {{LineVerdict::skip, ""}, {LineVerdict::write, "echo ann"}, {LineVerdict::write, "cat ann.txt ann"}}},
-    {"a parameter without a box is asked in the last box's place, and the line is used up",
-     {"edit %1", "edit %1"},
-     "x<Enter>",
-     {{LineVerdict::skip, ""}, {LineVerdict::write, "edit x"}}},
-    {"an empty answer counts as given",
-     {open + "Options?" + close + "%3", "ls %3 -l"},
-     "<Enter>",
-     {{LineVerdict::skip, ""}, {LineVerdict::write, "ls  -l"}}},
-    {"Esc in a parameter prompt cancels",
-     {open + "Name?" + close + "%1"},
-     "ab<Esc>",
-     {{LineVerdict::cancel, ""}}},
-    {"Esc at an input marker cancels",
-     {"copy " + open + "Source?" + close + input + " a:"},
-     "<Esc>",
-     {{LineVerdict::cancel, ""}}},
-    {"a close marker alone opens the box at the start of the line",
-     {"Think first" + close},
-     "k",
-     {{LineVerdict::skip, ""}}},
-    {"text in front of the box is kept for the input line",
-     {"grep -il " + open + "Find?" + close + input + " *"},
-     "needle<Enter>",
-     {{LineVerdict::write, "grep -il needle *"}}},
-    // Typed values are quoted for the shell.
-    {"a parameter holding shell syntax is one quoted word",
-     {open + "Name?" + close + "%1", "echo %1 > said.txt"},
-     "; touch X<Enter>",
-     {{LineVerdict::skip, ""}, {LineVerdict::write, "echo '; touch X' > said.txt"}}},
-    {"inside double quotes only what breaks out is escaped",
-     {"echo \"%1\""},
-     "",
-     {{LineVerdict::write, "echo \"a \\\"b\\\" \\$HOME\""}},
-     {{1, "a \"b\" $HOME"}}},
-    {"a typed input holding a quote",
-     {"cat " + open + "File?" + close + input},
-     "it's<Enter>",
-     {{LineVerdict::write, "cat 'it'\\''s'"}}},
-    {"a typed input is not scanned for parameters",
-     {"echo " + open + "Text?" + close + input + " %1"},
-     "50%1<Enter>",
-     {{LineVerdict::write, "echo 50%1 v"}},
-     {{1, "v"}}},
-    {"a value holding its own marker is filled in once",
-     {"echo %1 %2"},
-     "",
-     {{LineVerdict::write, "echo '%1 %2' two"}},
-     {{1, "%1 %2"}, {2, "two"}}},
-    {"a prompt whose parameter is already given writes nothing",
-     {"rm -f " + open + "Remove which?" + close + "%1"},
-     "",
-     {{LineVerdict::skip, ""}},
-     {{1, "old.txt"}}},
+        {"a prompt for %1, then the line that uses it",
+         {open + "File to edit?" + close + "%1", "edit %1"},
+         "report.txt<Enter>",
+         {{LineVerdict::skip, ""}, {LineVerdict::write, "edit report.txt"}}},
+        {"the input marker after the close marker",
+         {"copy " + open + "Source file?" + close + input + " a:"},
+         "notes.txt<Enter>",
+         {{LineVerdict::write, "copy notes.txt a:"}}},
+        {"a message box and a key", {open + "Insert disk 2" + close}, "k", {{LineVerdict::skip, ""}}},
+        {"';' joins the line to the next", {"dir;"}, "", {{LineVerdict::writeJoined, "dir;"}}},
+        {"';;' stands for one ';'", {"echo a;;"}, "", {{LineVerdict::write, "echo a;"}}},
+        {"a '%' without a digit stays",
+         {"echo 100%", "echo %x and %1"},
+         "",
+         {{LineVerdict::write, "echo 100%"}, {LineVerdict::write, "echo %x and %1"}}},
+        {"the no-return marker drops the line", {"prog " + noReturn}, "", {{LineVerdict::noReturn, ""}}},
+        {"the alert marker is removed", {alert + "echo hi"}, "", {{LineVerdict::write, "echo hi"}}},
+        {"%2 is asked once and filled in everywhere after",
+         {open + "Name?" + close + "%2", "echo %2", "cat %2.txt %2"},
+         "ann<Enter>",
+         {{LineVerdict::skip, ""},
+          {LineVerdict::write, "echo ann"},
+          {LineVerdict::write, "cat ann.txt ann"}}},
+        {"a parameter without a box is asked in the last box's place, and the line is used up",
+         {"edit %1", "edit %1"},
+         "x<Enter>",
+         {{LineVerdict::skip, ""}, {LineVerdict::write, "edit x"}}},
+        {"an empty answer counts as given",
+         {open + "Options?" + close + "%3", "ls %3 -l"},
+         "<Enter>",
+         {{LineVerdict::skip, ""}, {LineVerdict::write, "ls  -l"}}},
+        {"Esc in a parameter prompt cancels",
+         {open + "Name?" + close + "%1"},
+         "ab<Esc>",
+         {{LineVerdict::cancel, ""}}},
+        {"Esc at an input marker cancels",
+         {"copy " + open + "Source?" + close + input + " a:"},
+         "<Esc>",
+         {{LineVerdict::cancel, ""}}},
+        {"a close marker alone opens the box at the start of the line",
+         {"Think first" + close},
+         "k",
+         {{LineVerdict::skip, ""}}},
+        {"text in front of the box is kept for the input line",
+         {"grep -il " + open + "Find?" + close + input + " *"},
+         "needle<Enter>",
+         {{LineVerdict::write, "grep -il needle *"}}},
+        // Typed values are quoted for the shell.
+        {"a parameter holding shell syntax is one quoted word",
+         {open + "Name?" + close + "%1", "echo %1 > said.txt"},
+         "; touch X<Enter>",
+         {{LineVerdict::skip, ""}, {LineVerdict::write, "echo '; touch X' > said.txt"}}},
+        {"inside double quotes only what breaks out is escaped",
+         {"echo \"%1\""},
+         "",
+         {{LineVerdict::write, "echo \"a \\\"b\\\" \\$HOME\""}},
+         {{1, "a \"b\" $HOME"}}},
+        {"a typed input holding a quote",
+         {"cat " + open + "File?" + close + input},
+         "it's<Enter>",
+         {{LineVerdict::write, "cat 'it'\\''s'"}}},
+        {"a typed input is not scanned for parameters",
+         {"echo " + open + "Text?" + close + input + " %1"},
+         "50%1<Enter>",
+         {{LineVerdict::write, "echo 50%1 v"}},
+         {{1, "v"}}},
+        {"a value holding its own marker is filled in once",
+         {"echo %1 %2"},
+         "",
+         {{LineVerdict::write, "echo '%1 %2' two"}},
+         {{1, "%1 %2"}, {2, "two"}}},
+        {"a prompt whose parameter is already given writes nothing",
+         {"rm -f " + open + "Remove which?" + close + "%1"},
+         "",
+         {{LineVerdict::skip, ""}},
+         {{1, "old.txt"}}},
 };
 
 TEST(LaunchCommandLine, Table) {
@@ -161,14 +148,14 @@ TEST(LaunchCommandLine, ABoxSitsUnderTheSelectedItemAndTheScreenComesBack) {
     EXPECT_EQ(state.launch.r2, 14);
     EXPECT_EQ(state.launch.c2, 67);
     EXPECT_TRUE(launchtest::sameScreenApartFromStatus(launchtest::screen(), before))
-        << "the area under the box is put back";
+            << "the area under the box is put back";
 }
 
 TEST(LaunchCommandLine, BoxWidthFollowsALongMessageAndStopsAtTheScreenEdge) {
     menu::RuntimeState state = launchtest::stateWithMenu(9, 9);
     const menu::PromptBox wide = menu::promptBoxFor(state, 61);
-    EXPECT_EQ(wide.r1, 16);           // 9 items: top is row 7
-    EXPECT_EQ(wide.c1, 39 - 30);      // 61 / 2 = 30.5, to the even neighbour
+    EXPECT_EQ(wide.r1, 16);       // 9 items: top is row 7
+    EXPECT_EQ(wide.c1, 39 - 30);  // 61 / 2 = 30.5, to the even neighbour
     EXPECT_EQ(wide.c2, 9 + 61 + 3);
     const menu::PromptBox widest = menu::promptBoxFor(state, 200);
     EXPECT_EQ(widest.c1, 2);

@@ -79,32 +79,43 @@ TEST(MenuFile, PasswordSlotsFollowTheSkippedByteAndTheMasterIsTheLastEightBytes)
 }
 
 TEST(MenuFile, NumbersAreTakenFromTheStartAfterBlanks) {
-    struct Case { const char* text; long value; };
-    const Case cases[] = {{"12", 12}, {"  7", 7}, {"176*300=8", 176}, {"", 0}, {"abc", 0},
-                          {"-5", 0}, {"  42 apples", 42}, {"99999999999999999999", 999999999}};
+    struct Case {
+        const char* text;
+        long value;
+    };
+    const Case cases[] = {{"12", 12}, {"  7", 7}, {"176*300=8", 176},  {"", 0},
+                          {"abc", 0}, {"-5", 0},  {"  42 apples", 42}, {"99999999999999999999", 999999999}};
     for (const Case& c : cases) EXPECT_EQ(menu::numberOf(c.text), c.value) << '"' << c.text << '"';
 }
 
 TEST(MenuFile, FixColourShowsUnusableAttributesAsLightGrey) {
-    struct Case { long in; int out; };
-    const Case cases[] = {{0x44, 7}, {8, 7}, {0, 7}, {0x77, 7}, {0x1F, 0x1F}, {0x70, 0x70},
-                          {0x07, 0x07}, {0x80, 0x80}, {0xFF, 7}, {256, 7}, {-1, 7}, {0x5F, 0x5F}};
+    struct Case {
+        long in;
+        int out;
+    };
+    const Case cases[] = {{0x44, 7},    {8, 7},       {0, 7},    {0x77, 7}, {0x1F, 0x1F}, {0x70, 0x70},
+                          {0x07, 0x07}, {0x80, 0x80}, {0xFF, 7}, {256, 7},  {-1, 7},      {0x5F, 0x5F}};
     for (const Case& c : cases) EXPECT_EQ(menu::fixColour(c.in), c.out) << c.in;
 }
 
 TEST(MenuFile, OptionsLine) {
     const menu::MenuOptions before{219, 45, 0x70};
-    struct Case { const char* line; int fill; int saver; int shadow; };
+    struct Case {
+        const char* line;
+        int fill;
+        int saver;
+        int shadow;
+    };
     const Case cases[] = {
-        {"176*300=8", 176, 300, 8},
-        {"-", 219, 45, 0x70},         // keeps what the menu before set
-        {"176*-", 219, 45, 0x70},     // "-" wins over everything
-        {"219", 219, 0, 8},
-        {"177*60", 177, 60, 8},       // no "=": shadow 8
-        {"176*60=112", 176, 60, 112},
-        {"", 0, 0, 8},
-        {"178*99999", 178, 32767, 8}, // saver delay stays a 16-bit number
-        {"300", 44, 0, 8},            // the character is the low byte
+            {"176*300=8", 176, 300, 8},
+            {"-", 219, 45, 0x70},      // keeps what the menu before set
+            {"176*-", 219, 45, 0x70},  // "-" wins over everything
+            {"219", 219, 0, 8},
+            {"177*60", 177, 60, 8},  // no "=": shadow 8
+            {"176*60=112", 176, 60, 112},
+            {"", 0, 0, 8},
+            {"178*99999", 178, 32767, 8},  // saver delay stays a 16-bit number
+            {"300", 44, 0, 8},             // the character is the low byte
     };
     for (const Case& c : cases) {
         const menu::MenuOptions o = menu::applyOptionsLine(c.line, before);
@@ -130,20 +141,24 @@ TEST(MenuFile, FilesThatCannotBeUsedAreNamedByWhatIsWrong) {
         lines.insert(lines.end(), item.begin(), item.end());
         return crlf(lines);
     };
-    struct Case { std::string name; std::string bytes; std::string message; };
+    struct Case {
+        std::string name;
+        std::string bytes;
+        std::string message;
+    };
     const std::vector<Case> cases = {
-        {"empty file", "", "ends before its item count"},
-        {"LF line ends", "Title\n1\n176\n", "lines must end in CR LF"},
-        {"empty count line", crlf({"T", "", "176"}), "item count line is empty"},
-        {"count 0", withItem(header("T", "0", "176")) + binary(1), "must be 1 to 9, not 0"},
-        {"count 10", withItem(header("T", "10", "176")) + binary(10), "must be 1 to 9, not 10"},
-        {"no options line", crlf({"T", "1"}), "before its options line"},
-        {"colour lines cut", crlf({"T", "1", "176", "95", "95"}), "inside its colour lines"},
-        {"items missing", crlf(header("T", "2", "176")) + crlf(item), "inside item 2"},
-        {"no empty line", crlf(header("T", "1", "176")) + crlf({"P", "Item", "run"}), "inside item 1"},
-        {"slots missing", withItem(header("T", "1", "176")), "no room for its password slots"},
-        {"one slot byte short", withItem(header("T", "1", "176")) + binary(1).substr(0, 16),
-         "no room for its password slots"},
+            {"empty file", "", "ends before its item count"},
+            {"LF line ends", "Title\n1\n176\n", "lines must end in CR LF"},
+            {"empty count line", crlf({"T", "", "176"}), "item count line is empty"},
+            {"count 0", withItem(header("T", "0", "176")) + binary(1), "must be 1 to 9, not 0"},
+            {"count 10", withItem(header("T", "10", "176")) + binary(10), "must be 1 to 9, not 10"},
+            {"no options line", crlf({"T", "1"}), "before its options line"},
+            {"colour lines cut", crlf({"T", "1", "176", "95", "95"}), "inside its colour lines"},
+            {"items missing", crlf(header("T", "2", "176")) + crlf(item), "inside item 2"},
+            {"no empty line", crlf(header("T", "1", "176")) + crlf({"P", "Item", "run"}), "inside item 1"},
+            {"slots missing", withItem(header("T", "1", "176")), "no room for its password slots"},
+            {"one slot byte short", withItem(header("T", "1", "176")) + binary(1).substr(0, 16),
+             "no room for its password slots"},
     };
     for (const Case& c : cases) {
         MenuFileContent content;

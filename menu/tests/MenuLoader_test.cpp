@@ -1,6 +1,6 @@
 // Loading menu files into the runtime state, in a scratch home folder.
-#include "console/Console.h"
 #include "menu/MenuLoader.h"
+#include "console/Console.h"
 #include "menu/Passwords.h"
 #include "menu/ScreenRoutines.h"
 #include "menu/SystemHelpers.h"
@@ -54,7 +54,8 @@ protected:
     }
     std::string rowText(int row) {
         std::string s;
-        for (int c = 0; c < 80; ++c) s += static_cast<char>(console::textCells()[(row - 1) * 80 + c].character);
+        for (int c = 0; c < 80; ++c)
+            s += static_cast<char>(console::textCells()[(row - 1) * 80 + c].character);
         return s;
     }
     menu::RuntimeState state_;
@@ -81,12 +82,12 @@ TEST_F(Loader, OptionsAndColoursOfAMenuFile) {
     std::vector<std::string> oneEmpty = fixedColours;
     oneEmpty[7] = "";
     const std::vector<Case> cases = {
-        {"176*300=8", fixedColours, 176, 300, 8, fixed},
-        {"219", fixedColours, 219, 0, 8, fixed},
-        {"176*300=8", withBadOnes, 176, 300, 8, fixedBad},
-        {"176*60=112", oneZero, 176, 60, 8, palette},  // the default palette resets the shadow
-        {"177*60=112", fixedColours, 177, 60, 112, fixed},
-        {"178", oneEmpty, 178, 0, 8, palette},
+            {"176*300=8", fixedColours, 176, 300, 8, fixed},
+            {"219", fixedColours, 219, 0, 8, fixed},
+            {"176*300=8", withBadOnes, 176, 300, 8, fixedBad},
+            {"176*60=112", oneZero, 176, 60, 8, palette},  // the default palette resets the shadow
+            {"177*60=112", fixedColours, 177, 60, 112, fixed},
+            {"178", oneEmpty, 178, 0, 8, palette},
     };
     for (const Case& c : cases) {
         write("MENU.WFM", menuBytes(c.options, c.colours));
@@ -96,7 +97,8 @@ TEST_F(Loader, OptionsAndColoursOfAMenuFile) {
         EXPECT_EQ(state_.saverDelay, c.saver) << c.options;
         EXPECT_EQ(state_.shadowAttr, c.shadow) << c.options;
         for (int k = 0; k < menu::colourCount; ++k) {
-            EXPECT_EQ(menu::colourAt(state_.colours, k), menu::colourAt(c.expected, k)) << c.options << " colour " << k;
+            EXPECT_EQ(menu::colourAt(state_.colours, k), menu::colourAt(c.expected, k))
+                    << c.options << " colour " << k;
         }
     }
 }
@@ -138,12 +140,16 @@ TEST_F(Loader, TheMasterPasswordComesFromTheEndOfTheMainMenuFile) {
 }
 
 TEST_F(Loader, AnUnusableSubmenuIsNamedOnTheScreenAndReportedToTheCaller) {
-    struct Case { std::string name; std::string bytes; std::string shown; };
+    struct Case {
+        std::string name;
+        std::string bytes;
+        std::string shown;
+    };
     const std::vector<Case> cases = {
-        {"BROKEN", crlf({"Title", "12", "176"}), "BROKEN.WFM its item count must be 1 to 9, not 12"},
-        {"EMPTY", crlf({"Title", ""}), "EMPTY.WFM its item count line is empty"},
-        {"GONE", "", "GONE.WFM is not in the home directory"},
-        {"../MENU", "", "The menu name \"../MENU\" is not a plain file name"},
+            {"BROKEN", crlf({"Title", "12", "176"}), "BROKEN.WFM its item count must be 1 to 9, not 12"},
+            {"EMPTY", crlf({"Title", ""}), "EMPTY.WFM its item count line is empty"},
+            {"GONE", "", "GONE.WFM is not in the home directory"},
+            {"../MENU", "", "The menu name \"../MENU\" is not a plain file name"},
     };
     for (const Case& c : cases) {
         if (!c.bytes.empty()) write(c.name + ".WFM", c.bytes);
@@ -188,7 +194,11 @@ TEST_F(Loader, TheShippedDemoTreeLoads) {
     ASSERT_EQ(main.itemCount, 5);
     EXPECT_EQ(main.items[2].kind, "M");
     EXPECT_EQ(main.items[2].commands, std::vector<std::string>{"TOOLS"});
-    EXPECT_EQ(main.items[3].commands.front(), "\xB5" "File to edit?" "\xC6" "%1");
+    EXPECT_EQ(main.items[3].commands.front(),
+              "\xB5"
+              "File to edit?"
+              "\xC6"
+              "%1");
     EXPECT_EQ(main.itemPasswords[5], menu::scramblePassword("secret"));
     EXPECT_TRUE(menu::isNoPassword(main.itemPasswords[1]));
     EXPECT_EQ(state_.masterPassword, menu::scramblePassword("demo"));

@@ -1,10 +1,10 @@
 // The menu screen and the item selection on the headless console's cells, in this process.
+#include "menu/MenuScreen.h"
 #include "console/Console.h"
 #include "console/ConsoleState.h"
 #include "console/Keys.h"
 #include "menu/MenuFile.h"
 #include "menu/MenuLoader.h"
-#include "menu/MenuScreen.h"
 #include "menu/Passwords.h"
 #include "tests/support/InProcess.h"
 
@@ -104,10 +104,10 @@ TEST(MenuScreen, TitleBoxIsCentredWithHalvesToTheEvenColumn) {
         int c1, c2;
     };
     const std::string longTitle(80, 'x');
-    for (const Case& c : {Case{"", "Your Title Here", 32, 50}, Case{"Tools", "Tools", 36, 44},
-                          Case{"Runtime Test", "Runtime Test", 33, 48}, Case{"Ab", "Ab", 38, 43},
-                          Case{"Abc", "Abc", 38, 44}, Case{"Abcde", "Abcde", 36, 44},
-                          Case{longTitle, std::string(74, 'x'), 2, 79}}) {
+    for (const Case& c :
+         {Case{"", "Your Title Here", 32, 50}, Case{"Tools", "Tools", 36, 44},
+          Case{"Runtime Test", "Runtime Test", 33, 48}, Case{"Ab", "Ab", 38, 43}, Case{"Abc", "Abc", 38, 44},
+          Case{"Abcde", "Abcde", 36, 44}, Case{longTitle, std::string(74, 'x'), 2, 79}}) {
         SCOPED_TRACE(c.title);
         const menu::TitleBox box = menu::titleBoxFor(c.title);
         EXPECT_EQ(box.text, c.shown);
@@ -184,21 +184,21 @@ TEST(SelectItem, MovingKeysWrapAroundAndDigitsSelectAtOnce) {
         const char* name;
         int start;
         std::vector<std::string> keys;
-        int selected;        // after the keys and, unless a digit chose, Enter
-        int remaining = 0;   // keys left unread
+        int selected;       // after the keys and, unless a digit chose, Enter
+        int remaining = 0;  // keys left unread
     };
     const std::vector<Case> cases{
-        {"Up on item 1 goes to the last", 1, {up, "\r"}, 5},
-        {"Down on the last goes to item 1", 5, {down, "\r"}, 1},
-        {"Space on the last goes to item 1", 5, {" ", "\r"}, 1},
-        {"Down and Up", 2, {down, down, up, "\r"}, 3},
-        {"Home and End", 3, {end, "\r"}, 5},
-        {"Home", 4, {home, "\r"}, 1},
-        {"7 in a menu of 5 does nothing", 3, {"7", "\r"}, 3},
-        {"0 does nothing", 3, {"0", "\r"}, 3},
-        {"2 selects at once", 4, {"2", "\r"}, 2, 1},
-        {"5 selects at once", 1, {"5"}, 5},
-        {"other keys are ignored", 2, {"x", right, keys::extended(keys::scanF1), "\r"}, 2},
+            {"Up on item 1 goes to the last", 1, {up, "\r"}, 5},
+            {"Down on the last goes to item 1", 5, {down, "\r"}, 1},
+            {"Space on the last goes to item 1", 5, {" ", "\r"}, 1},
+            {"Down and Up", 2, {down, down, up, "\r"}, 3},
+            {"Home and End", 3, {end, "\r"}, 5},
+            {"Home", 4, {home, "\r"}, 1},
+            {"7 in a menu of 5 does nothing", 3, {"7", "\r"}, 3},
+            {"0 does nothing", 3, {"0", "\r"}, 3},
+            {"2 selects at once", 4, {"2", "\r"}, 2, 1},
+            {"5 selects at once", 1, {"5"}, 5},
+            {"other keys are ignored", 2, {"x", right, keys::extended(keys::scanF1), "\r"}, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -222,12 +222,12 @@ TEST(SelectItem, CommandKeysSetTheActionAndKeepTheSelection) {
         menu::MenuAction action;
     };
     const std::vector<Case> cases{
-        {"\x1b", false, menu::MenuAction::back},
-        {keys::extended(keys::scanF1 + 2), false, menu::MenuAction::shell},
-        {keys::extended(keys::scanF1 + 4), false, menu::MenuAction::exitAsk},
-        {keys::extended(keys::scanAltF1 + 4), false, menu::MenuAction::exitNow},
-        {keys::extended(keys::scanAltF1 + 4), true, menu::MenuAction::exitAsk},
-        {*keys::keyTextForName("Alt+M"), false, menu::MenuAction::mainMenu},
+            {"\x1b", false, menu::MenuAction::back},
+            {keys::extended(keys::scanF1 + 2), false, menu::MenuAction::shell},
+            {keys::extended(keys::scanF1 + 4), false, menu::MenuAction::exitAsk},
+            {keys::extended(keys::scanAltF1 + 4), false, menu::MenuAction::exitNow},
+            {keys::extended(keys::scanAltF1 + 4), true, menu::MenuAction::exitAsk},
+            {*keys::keyTextForName("Alt+M"), false, menu::MenuAction::mainMenu},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(keys::nameForKeyText(c.key));

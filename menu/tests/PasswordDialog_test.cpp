@@ -26,17 +26,18 @@ struct DialogCase {
 };
 
 const DialogCase dialogCases[] = {
-    {"Enter after 3 characters", "abc<Enter>", "abc", 0, "\xAF***     \xAE"},
-    {"the eighth character submits", "abcdefghZ", "abcdefgh", 1, "\xAF********\xAE"},
-    {"Enter after 5 characters", "abcde<Enter>", "abcde", 0, "\xAF*****   \xAE"},
-    {"Enter on an empty field cancels", "<Enter>", std::nullopt, 0, "\xAF        \xAE"},
-    {"Esc cancels at any time", "ab<Esc>Z", std::nullopt, 1, "\xAF**      \xAE"},
-    {"Backspace on an empty field stays at the first place", "<Backspace><Backspace>a<Enter>", "a", 0,
-     "\xAF*       \xAE"},
-    {"Backspace takes back the last character", "ab<Backspace>c<Enter>", "ac", 0, "\xAF**      \xAE"},
-    {"Left erases like Backspace", "ab<Left><Enter>", "a", 0, "\xAF*       \xAE"},
-    {"Right and other function keys do nothing", "a<Right><F1><Up>b<Enter>", "ab", 0, "\xAF**      \xAE"},
-    {"all taken back, Enter cancels", "ab<Backspace><Backspace><Enter>", std::nullopt, 0, "\xAF        \xAE"},
+        {"Enter after 3 characters", "abc<Enter>", "abc", 0, "\xAF***     \xAE"},
+        {"the eighth character submits", "abcdefghZ", "abcdefgh", 1, "\xAF********\xAE"},
+        {"Enter after 5 characters", "abcde<Enter>", "abcde", 0, "\xAF*****   \xAE"},
+        {"Enter on an empty field cancels", "<Enter>", std::nullopt, 0, "\xAF        \xAE"},
+        {"Esc cancels at any time", "ab<Esc>Z", std::nullopt, 1, "\xAF**      \xAE"},
+        {"Backspace on an empty field stays at the first place", "<Backspace><Backspace>a<Enter>", "a", 0,
+         "\xAF*       \xAE"},
+        {"Backspace takes back the last character", "ab<Backspace>c<Enter>", "ac", 0, "\xAF**      \xAE"},
+        {"Left erases like Backspace", "ab<Left><Enter>", "a", 0, "\xAF*       \xAE"},
+        {"Right and other function keys do nothing", "a<Right><F1><Up>b<Enter>", "ab", 0, "\xAF**      \xAE"},
+        {"all taken back, Enter cancels", "ab<Backspace><Backspace><Enter>", std::nullopt, 0,
+         "\xAF        \xAE"},
 };
 
 TEST(PasswordDialog, Keys) {
@@ -110,8 +111,8 @@ TEST(PasswordLock, RightWrongAndCancelledWithTheScreenBackExactly) {
     const struct {
         const char* keys;
         bool allowed;
-    } cases[] = {{"open<Enter>", true}, {"Open<Enter>", false}, {"ope<Enter>", false}, {"<Esc>", false},
-                 {"opener<Enter>", false}, {"<Enter>", false}};
+    } cases[] = {{"open<Enter>", true}, {"Open<Enter>", false},   {"ope<Enter>", false},
+                 {"<Esc>", false},      {"opener<Enter>", false}, {"<Enter>", false}};
     for (const auto& c : cases) {
         Lock lock("open", "boss");
         EXPECT_EQ(lock.check(c.keys), c.allowed) << c.keys;

@@ -12,15 +12,22 @@ namespace platform = menu::platform;
 namespace {
 
 TEST(Wildcards, MatchWithoutRegardToCase) {
-    struct Case { const char* pattern; const char* name; bool match; };
-    const Case cases[] = {
-        {"MENU.WFM", "menu.wfm", true}, {"*.WFM", "games.Wfm", true}, {"*.WFM", "games.wfx", false},
-        {"?ENU.WFM", "MENU.WFM", true}, {"?ENU.WFM", "ENU.WFM", false}, {"M*U.*", "MENU.WFM", true},
-        {"*.*", "README", true},        {"TRAIL.*", "Trail", true},      {"*", "anything.at.all", true},
-        {"WF.BAT", "WF.Bat", true},     {"WF", "WF.BAT", false},         {"*A*B", "xAyyB", true},
-        {"*A*B", "xAyyBz", false},      {"", "x", false},
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool match;
     };
-    for (const Case& c : cases) EXPECT_EQ(platform::wildcardMatch(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+    const Case cases[] = {
+            {"MENU.WFM", "menu.wfm", true}, {"*.WFM", "games.Wfm", true},
+            {"*.WFM", "games.wfx", false},  {"?ENU.WFM", "MENU.WFM", true},
+            {"?ENU.WFM", "ENU.WFM", false}, {"M*U.*", "MENU.WFM", true},
+            {"*.*", "README", true},        {"TRAIL.*", "Trail", true},
+            {"*", "anything.at.all", true}, {"WF.BAT", "WF.Bat", true},
+            {"WF", "WF.BAT", false},        {"*A*B", "xAyyB", true},
+            {"*A*B", "xAyyBz", false},      {"", "x", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::wildcardMatch(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
 }
 
 class InScratchFolder : public ::testing::Test {
@@ -46,13 +53,28 @@ protected:
 };
 
 TEST_F(InScratchFolder, FileExistsCountsFilesButNeverFolders) {
-    struct Case { std::string name; bool exists; };
+    struct Case {
+        std::string name;
+        bool exists;
+    };
     const std::vector<Case> cases = {
-        {"WFRN", true},         {"wfrn", true},          {"WFRN.EXE", false},   {"TRAIL", true},
-        {".HIDDEN", true},      {"*.WFM", false},        {"FOLDER.WFM", false}, {"SUB", false},
-        {"SUB\\*.TXT", true},   {"sub\\report.txt", true}, {"Sub/REPORT.*", true}, {"C:WFRN", true},
-        {"A:WFRN", false},      {"", false},             {std::string(65, 'x'), false},
-        {"NOSUCH\\*.TXT", false}, {"SUB\\", false},
+            {"WFRN", true},
+            {"wfrn", true},
+            {"WFRN.EXE", false},
+            {"TRAIL", true},
+            {".HIDDEN", true},
+            {"*.WFM", false},
+            {"FOLDER.WFM", false},
+            {"SUB", false},
+            {"SUB\\*.TXT", true},
+            {"sub\\report.txt", true},
+            {"Sub/REPORT.*", true},
+            {"C:WFRN", true},
+            {"A:WFRN", false},
+            {"", false},
+            {std::string(65, 'x'), false},
+            {"NOSUCH\\*.TXT", false},
+            {"SUB\\", false},
     };
     for (const Case& c : cases) EXPECT_EQ(platform::anyFileMatches(c.name), c.exists) << c.name;
     const std::string absolute = "C:" + (folder_ / "sub" / "*.txt").string();
@@ -95,7 +117,8 @@ TEST_F(InScratchFolder, ReadWholeFileAndRemoveFile) {
 TEST(Platform, PlainFileNames) {
     EXPECT_TRUE(platform::isPlainFileName("GAMES"));
     EXPECT_TRUE(platform::isPlainFileName("A-B_C"));
-    for (const char* bad : {"", ".", "..", "../x", "a/b", "a\\b", "C:X"}) EXPECT_FALSE(platform::isPlainFileName(bad)) << bad;
+    for (const char* bad : {"", ".", "..", "../x", "a/b", "a\\b", "C:X"})
+        EXPECT_FALSE(platform::isPlainFileName(bad)) << bad;
     EXPECT_FALSE(platform::isPlainFileName(std::string("a\0b", 3)));
 }
 

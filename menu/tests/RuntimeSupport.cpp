@@ -18,8 +18,8 @@ fs::path fixture(const std::string& name) {
 }
 
 void compileMenus(const fs::path& home, const std::string& source) {
-    const std::string command = testsupport::programPath("menuc").string() + " -o '" + home.string() +
-                                "' '" + fixture(source).string() + "' >/dev/null";
+    const std::string command = testsupport::programPath("menuc").string() + " -o '" + home.string() + "' '" +
+                                fixture(source).string() + "' >/dev/null";
     if (std::system(command.c_str()) != 0) {
         throw std::runtime_error("menuc could not compile " + fixture(source).string());
     }

@@ -26,14 +26,16 @@ std::string output(const std::string& command) {
 
 class TmuxPane {
 public:
-    explicit TmuxPane(const std::string& command)
-        : socket_("wfrn-test-" + std::to_string(::getpid())) {
-        started_ = std::system((tmux() + " new-session -d -s wfrn -x 80 -y 25 '" + command + "'").c_str()) == 0;
+    explicit TmuxPane(const std::string& command) : socket_("wfrn-test-" + std::to_string(::getpid())) {
+        started_ =
+                std::system((tmux() + " new-session -d -s wfrn -x 80 -y 25 '" + command + "'").c_str()) == 0;
     }
     ~TmuxPane() { std::system((tmux() + " kill-server 2>/dev/null").c_str()); }
     bool started() const { return started_; }
     std::string screen() const { return output(tmux() + " capture-pane -p -t wfrn"); }
-    void keys(const std::string& names) const { std::system((tmux() + " send-keys -t wfrn " + names).c_str()); }
+    void keys(const std::string& names) const {
+        std::system((tmux() + " send-keys -t wfrn " + names).c_str());
+    }
     // The screen once it shows `text`, or after a generous time without it.
     std::string waitFor(const std::string& text) const {
         std::string shown;
@@ -64,7 +66,8 @@ private:
 TEST(RuntimeTerminal, ShowsTheMainMenuInATerminal) {
     if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
     const fs::path home = runtimetest::makeHome();
-    const TmuxPane pane("cd " + home.string() + " && PC_CONSOLE=term ./WFRN d 2>&1; echo \"ended $?\"; sleep 60");
+    const TmuxPane pane("cd " + home.string() +
+                        " && PC_CONSOLE=term ./WFRN d 2>&1; echo \"ended $?\"; sleep 60");
     ASSERT_TRUE(pane.started());
     if (!pane.waitForTakeOver()) {
         const std::string screen = pane.screen();

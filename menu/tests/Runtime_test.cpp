@@ -25,8 +25,8 @@ std::string patternRow(int count) {
 }
 const std::string blankRow(80, ' ');
 
-Lines trailOf(std::initializer_list<std::pair<const char*, int>> entries, const char* date = runtimetest::sessionDate,
-              const char* restart = "WFRN ") {
+Lines trailOf(std::initializer_list<std::pair<const char*, int>> entries,
+              const char* date = runtimetest::sessionDate, const char* restart = "WFRN ") {
     Lines lines{restart, date};
     for (const auto& [menuName, item] : entries) {
         lines.push_back(menuName);
@@ -90,18 +90,21 @@ TEST(RuntimeSession, TrailAfterEveryStepOfANavigation) {
         Lines trail;
     };
     const std::vector<Step> steps{
-        {"x", "Runtime Test", trailOf({{"MENU", 1}})},
-        {"x2", "Your Title Here", trailOf({{"MENU", 1}, {"MENU", 2}})},
-        {"x2<End><Up><Up>", "Your Title Here", trailOf({{"MENU", 1}, {"MENU", 2}})},
-        {"x2<End><Up><Up><Enter>", "Nine Items", trailOf({{"MENU", 1}, {"MENU", 2}, {"FIVE", 3}})},
-        {"x2<End><Up><Up><Enter><Esc>", "Your Title Here", trailOf({{"MENU", 1}, {"MENU", 2}})},
-        {"x2<End><Up><Up><Enter><Esc><Esc>", "Runtime Test", trailOf({{"MENU", 1}})},
-        // Back where it came from, with the item highlighted: Enter goes down again.
-        {"x2<End><Up><Up><Enter><Esc><Enter>", "Nine Items", trailOf({{"MENU", 1}, {"MENU", 2}, {"FIVE", 3}})},
-        {"x2<End><Up><Up><Enter><Esc><Esc><Enter>", "Your Title Here", trailOf({{"MENU", 1}, {"MENU", 2}})},
-        // Alt+M: the trail starts again at the main menu, with the item that was selected.
-        {"x2<End><Up><Up><Enter><Down><Alt+M>", "Runtime Test", trailOf({{"MENU", 2}})},
-        {"x2<End><Up><Up><Enter><Down><Alt+M><Enter>", "Your Title Here", trailOf({{"MENU", 2}, {"MENU", 2}})},
+            {"x", "Runtime Test", trailOf({{"MENU", 1}})},
+            {"x2", "Your Title Here", trailOf({{"MENU", 1}, {"MENU", 2}})},
+            {"x2<End><Up><Up>", "Your Title Here", trailOf({{"MENU", 1}, {"MENU", 2}})},
+            {"x2<End><Up><Up><Enter>", "Nine Items", trailOf({{"MENU", 1}, {"MENU", 2}, {"FIVE", 3}})},
+            {"x2<End><Up><Up><Enter><Esc>", "Your Title Here", trailOf({{"MENU", 1}, {"MENU", 2}})},
+            {"x2<End><Up><Up><Enter><Esc><Esc>", "Runtime Test", trailOf({{"MENU", 1}})},
+            // Back where it came from, with the item highlighted: Enter goes down again.
+            {"x2<End><Up><Up><Enter><Esc><Enter>", "Nine Items",
+             trailOf({{"MENU", 1}, {"MENU", 2}, {"FIVE", 3}})},
+            {"x2<End><Up><Up><Enter><Esc><Esc><Enter>", "Your Title Here",
+             trailOf({{"MENU", 1}, {"MENU", 2}})},
+            // Alt+M: the trail starts again at the main menu, with the item that was selected.
+            {"x2<End><Up><Up><Enter><Down><Alt+M>", "Runtime Test", trailOf({{"MENU", 2}})},
+            {"x2<End><Up><Up><Enter><Down><Alt+M><Enter>", "Your Title Here",
+             trailOf({{"MENU", 2}, {"MENU", 2}})},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.keys);
@@ -127,7 +130,8 @@ TEST(RuntimeSession, RestartOnTheSameDayComesBackAndAnotherDayStartsAnew) {
     ASSERT_EQ(trailLines(home), trailOf({{"MENU", 1}, {"MENU", 2}, {"FIVE", 3}}));
 
     // Same day, later: no pause; the 5-item menu with item 3, then Esc to the main menu.
-    auto r = runtimetest::run(home, {"<snap:first><Esc><snap:up><Enter><snap:down>", {{"PC_CLOCK", "2026-05-01 18:30:00"}}});
+    auto r = runtimetest::run(
+            home, {"<snap:first><Esc><snap:up><Enter><snap:down>", {{"PC_CLOCK", "2026-05-01 18:30:00"}}});
     EXPECT_EQ(shownTitle(r.snapshotText("first")), "Your Title Here");
     EXPECT_EQ(shownTitle(r.snapshotText("up")), "Runtime Test");
     EXPECT_EQ(shownTitle(r.snapshotText("down")), "Your Title Here") << "item 2 was highlighted";
@@ -157,9 +161,13 @@ TEST(RuntimeSession, UnusableTrailsOfTodayStartAtTheMainMenu) {
         bool pause;
     };
     const std::vector<Case> cases{
-        {"no entry", {"WFRN ", runtimetest::sessionDate}, "Runtime Test", true},
-        {"an item this menu does not have", trailOf({{"MENU", 1}, {"MENU", 3}, {"NINE", 40}}), "Nine Items", false},
-        {"a menu line without its item line", {"WFRN ", runtimetest::sessionDate, "MENU", " 1", "FIVE"}, "Your Title Here", false},
+            {"no entry", {"WFRN ", runtimetest::sessionDate}, "Runtime Test", true},
+            {"an item this menu does not have", trailOf({{"MENU", 1}, {"MENU", 3}, {"NINE", 40}}),
+             "Nine Items", false},
+            {"a menu line without its item line",
+             {"WFRN ", runtimetest::sessionDate, "MENU", " 1", "FIVE"},
+             "Your Title Here",
+             false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -254,7 +262,7 @@ TEST(RuntimeSession, ClockCheckWhenTheDateWasNeverSet) {
             bool message = false;
             for (const auto& line : r.events("print")) {
                 message = message || testsupport::traceField(line, "text") ==
-                                         "Please set the date & Time or press enter to skip";
+                                             "Please set the date & Time or press enter to skip";
             }
             EXPECT_TRUE(message);
         }

@@ -46,8 +46,8 @@ TEST(Saver, IdleTimeCountsAcrossMidnight) {
     struct Case {
         std::int32_t start, now, seconds;
     };
-    for (const Case c : {Case{100, 160, 60}, Case{86399, 0, 1}, Case{86370, 30, 60},
-                         Case{50, 50, 0}, Case{0, 86399, 86399}}) {
+    for (const Case c : {Case{100, 160, 60}, Case{86399, 0, 1}, Case{86370, 30, 60}, Case{50, 50, 0},
+                         Case{0, 86399, 86399}}) {
         EXPECT_EQ(menu::secondsSince(c.start, c.now), c.seconds) << c.start << " to " << c.now;
     }
 }
@@ -102,16 +102,18 @@ TEST(SaverSession, StartsAfterTheDelayAndGivesBackTheScreen) {
     for (const char* clock : {runtimetest::sessionClock, "2026-05-01 23:59:30"}) {
         SCOPED_TRACE(clock);
         const auto home = runtimetest::makeHome();
-        const auto r = runtimetest::run(
-            home, {"x3<snap:before><wait:59><snap:early><wait:2><snap:saver><wait:3><snap:later><Esc><snap:after>",
-                   {{"PC_CLOCK", clock}}});
+        const auto r = runtimetest::run(home, {"x3<snap:before><wait:59><snap:early><wait:2><snap:saver><"
+                                               "wait:3><snap:later><Esc><snap:after>",
+                                               {{"PC_CLOCK", clock}}});
         const std::string before = r.snapshotText("before");
         ASSERT_EQ(runtimetest::shownTitle(before), "Nine Items");
-        EXPECT_EQ(runtimetest::withoutClockRow(r.snapshotText("early")), runtimetest::withoutClockRow(before));
+        EXPECT_EQ(runtimetest::withoutClockRow(r.snapshotText("early")),
+                  runtimetest::withoutClockRow(before));
         expectSaverScreen(r.snapshotText("saver"));
         expectSaverScreen(r.snapshotText("later"));
         EXPECT_NE(r.snapshotText("saver"), r.snapshotText("later")) << "the word moves about";
-        EXPECT_EQ(runtimetest::withoutClockRow(r.snapshotText("after")), runtimetest::withoutClockRow(before));
+        EXPECT_EQ(runtimetest::withoutClockRow(r.snapshotText("after")),
+                  runtimetest::withoutClockRow(before));
     }
 }
 

@@ -1,6 +1,6 @@
 // The screen routines on the headless console's text cells.
-#include "console/Console.h"
 #include "menu/ScreenRoutines.h"
+#include "console/Console.h"
 #include "tests/support/InProcess.h"
 
 #include <gtest/gtest.h>
@@ -106,12 +106,14 @@ TEST(ScreenRoutines, ShadeRectChangesAttributesOnly) {
 }
 
 TEST(ScreenRoutines, SaveDrawRestoreGivesBackTheSameScreen) {
-    struct Case { int r1, c1, r2, c2, place; };
+    struct Case {
+        int r1, c1, r2, c2, place;
+    };
     const Case cases[] = {
-        {1, 1, 25, 80, menu::saverSlot},    // the whole screen under the saver
-        {1, 1, 25, 80, menu::dialogSlot},   // the whole screen under the password dialog
-        {11, 29, 14, 50, menu::exitSlot},   // the exit dialog's area
-        {9, 10, 13, 71, menu::dialogSlot},  // a prompt box
+            {1, 1, 25, 80, menu::saverSlot},    // the whole screen under the saver
+            {1, 1, 25, 80, menu::dialogSlot},   // the whole screen under the password dialog
+            {11, 29, 14, 50, menu::exitSlot},   // the exit dialog's area
+            {9, 10, 13, 71, menu::dialogSlot},  // a prompt box
     };
     for (const Case& c : cases) {
         busyScreen();

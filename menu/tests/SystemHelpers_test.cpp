@@ -1,6 +1,6 @@
 // The system helpers on the headless console's virtual clock.
-#include "console/Console.h"
 #include "menu/SystemHelpers.h"
+#include "console/Console.h"
 #include "tests/support/InProcess.h"
 
 #include <gtest/gtest.h>
@@ -12,16 +12,27 @@ double elapsedTicks(double fromSeconds) {
 }
 
 TEST(SystemHelpers, SecondsOfDay) {
-    struct Case { const char* time; int seconds; };
-    const Case cases[] = {{"00:00:05", 5}, {"23:59:59", 24 * 3600 - 1}, {"12:34:56", 45296},
-                          {"01:00:00", 3600}, {"ab:01:02", 62}, {"", 0}, {"07:3", 25200}};
+    struct Case {
+        const char* time;
+        int seconds;
+    };
+    const Case cases[] = {{"00:00:05", 5},     {"23:59:59", 24 * 3600 - 1},
+                          {"12:34:56", 45296}, {"01:00:00", 3600},
+                          {"ab:01:02", 62},    {"", 0},
+                          {"07:3", 25200}};
     for (const Case& c : cases) EXPECT_EQ(menu::secondsOfDay(c.time), c.seconds) << c.time;
 }
 
 TEST(SystemHelpers, TuneTable) {
-    struct Case { int tune; std::size_t notes; int firstHz; int lastHz; int ticks; };
-    const Case cases[] = {{1, 1, 100, 100, 5},    {5, 1, 1600, 1600, 5}, {6, 4, 659, 523, 1},
-                          {7, 10, 300, 750, 1},   {8, 8, 1000, 1700, 1}, {9, 6, 200, 6400, 1},
+    struct Case {
+        int tune;
+        std::size_t notes;
+        int firstHz;
+        int lastHz;
+        int ticks;
+    };
+    const Case cases[] = {{1, 1, 100, 100, 5},  {5, 1, 1600, 1600, 5}, {6, 4, 659, 523, 1},
+                          {7, 10, 300, 750, 1}, {8, 8, 1000, 1700, 1}, {9, 6, 200, 6400, 1},
                           {10, 7, 220, 1760, 1}};
     for (const Case& c : cases) {
         const auto& notes = menu::tuneNotes(c.tune);

@@ -1,6 +1,6 @@
 // The trail file as the runtime writes and reads it, in a scratch home folder.
-#include "console/Console.h"
 #include "menu/Trail.h"
+#include "console/Console.h"
 #include "tests/support/InProcess.h"
 
 #include <gtest/gtest.h>
@@ -132,7 +132,8 @@ TEST_F(TrailFile, MatchesTheNameWithoutRegardToCase) {
 
 TEST_F(TrailFile, MoreThanFiftyEntriesKeepTheFirstAndTheLatest) {
     std::string text = "WFRN\r\n" + today_ + "\r\nMENU\r\n 1\r\n";
-    for (int i = 2; i <= 60; ++i) text += "M" + std::to_string(i) + "\r\n " + std::to_string(i % 9 + 1) + "\r\n";
+    for (int i = 2; i <= 60; ++i)
+        text += "M" + std::to_string(i) + "\r\n " + std::to_string(i % 9 + 1) + "\r\n";
     write(text);
     // Going back 49 times walks down the latest entries one by one, then reaches the main menu.
     for (int expected = 60; expected >= 12; --expected) {
@@ -166,12 +167,12 @@ TEST_F(TrailFile, DamagedTrailsReadWithoutFault) {
         int item;
     };
     const std::vector<Case> cases{
-        {"a menu line without its item line", "WFRN\r\nD\r\nMENU\r\n 1\r\nTOOLS", "TOOLS", 0},
-        {"a menu line without item line, line end", "WFRN\r\nD\r\nMENU\r\n 1\r\nTOOLS\r\n", "TOOLS", 0},
-        {"LF line ends", "WFRN\nD\nMENU\n 1\nTOOLS\n 4\n", "TOOLS", 4},
-        {"an item line that is no number", "WFRN\r\nD\r\nMENU\r\n 1\r\nTOOLS\r\nabc\r\n", "TOOLS", 0},
-        {"an empty menu line", "WFRN\r\nD\r\nMENU\r\n 1\r\n\r\n 3\r\n", "MENU", 9},
-        {"a huge item number", "WFRN\r\nD\r\nMENU\r\n 1\r\nTOOLS\r\n 99999999999\r\n", "TOOLS", 65535},
+            {"a menu line without its item line", "WFRN\r\nD\r\nMENU\r\n 1\r\nTOOLS", "TOOLS", 0},
+            {"a menu line without item line, line end", "WFRN\r\nD\r\nMENU\r\n 1\r\nTOOLS\r\n", "TOOLS", 0},
+            {"LF line ends", "WFRN\nD\nMENU\n 1\nTOOLS\n 4\n", "TOOLS", 4},
+            {"an item line that is no number", "WFRN\r\nD\r\nMENU\r\n 1\r\nTOOLS\r\nabc\r\n", "TOOLS", 0},
+            {"an empty menu line", "WFRN\r\nD\r\nMENU\r\n 1\r\n\r\n 3\r\n", "MENU", 9},
+            {"a huge item number", "WFRN\r\nD\r\nMENU\r\n 1\r\nTOOLS\r\n 99999999999\r\n", "TOOLS", 65535},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

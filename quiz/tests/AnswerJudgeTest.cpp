@@ -17,15 +17,17 @@ namespace {
 // Five records in play with different texts in every field, all of them capitals.
 std::vector<FixtureRecord> plainRecords() {
     return {
-        {"Springfield", "Alphaland", "1", "Y", "Alpha Dollar", "12.5", "Alphan", "357"},
-        {"Shelbyville", "Betaland", "2", "Y", "Beta Mark", "3", "Betan", "42"},
-        {"Capital City", "Gammaland", "3", "Y", "Gamma Peso", "7.25", "Gamman", "1000"},
-        {"Ogdenville", "Deltaland", "4", "Y", "Delta Euro", "0.5", "Deltan", "8"},
-        {"Brockway", "Epsilonland", "5", "Y", "Eps Yen", "99", "Epsilan", "77"},
+            {"Springfield", "Alphaland", "1", "Y", "Alpha Dollar", "12.5", "Alphan", "357"},
+            {"Shelbyville", "Betaland", "2", "Y", "Beta Mark", "3", "Betan", "42"},
+            {"Capital City", "Gammaland", "3", "Y", "Gamma Peso", "7.25", "Gamman", "1000"},
+            {"Ogdenville", "Deltaland", "4", "Y", "Delta Euro", "0.5", "Deltan", "8"},
+            {"Brockway", "Epsilonland", "5", "Y", "Eps Yen", "99", "Epsilan", "77"},
     };
 }
 
-bool isCountPrint(const TraceEvent& e) { return e.op == "print" && e.number("row") == 21 && e.number("col") == 68; }
+bool isCountPrint(const TraceEvent& e) {
+    return e.op == "print" && e.number("row") == 21 && e.number("col") == 68;
+}
 
 // The counts shown, in order, from the start of the countdown.
 std::vector<std::string> countsShown(const QuestionResult& r) {
@@ -54,8 +56,8 @@ TEST(AnswerJudgeTest, CountdownPerAnswerTime) {
         int answerTime, firstCount, warningStep, timeOutStep;
     };
     const Case cases[] = {
-        {3000, 75, 2801, 2941}, {2000, 50, 1801, 1941}, {1500, 37, 1301, 1441},
-        {750, 18, 551, 691},    {400, 10, 201, 341},    {100, 2, 1, 41},
+            {3000, 75, 2801, 2941}, {2000, 50, 1801, 1941}, {1500, 37, 1301, 1441},
+            {750, 18, 551, 691},    {400, 10, 201, 341},    {100, 2, 1, 41},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("answer time " + std::to_string(c.answerTime));
@@ -67,7 +69,8 @@ TEST(AnswerJudgeTest, CountdownPerAnswerTime) {
         EXPECT_EQ(counts.back(), numberForm(1));
         // Each step shows the time left before its decrement, in units of 40 steps.
         for (int k = 0; k < c.timeOutStep; ++k)
-            ASSERT_EQ(counts[static_cast<std::size_t>(k)], numberForm((c.answerTime - k) / 40)) << "step " << k + 1;
+            ASSERT_EQ(counts[static_cast<std::size_t>(k)], numberForm((c.answerTime - k) / 40))
+                    << "step " << k + 1;
 
         // The warning comes once, in its step, with one beep.
         long warning = r.find([](const TraceEvent& e) { return isPrint(e, "Time is running out.", 22, 52); });
@@ -76,7 +79,8 @@ TEST(AnswerJudgeTest, CountdownPerAnswerTime) {
         for (long i = 0; i < warning; ++i) stepsBefore += isCountPrint(r.events[static_cast<std::size_t>(i)]);
         EXPECT_EQ(stepsBefore, c.warningStep);
         EXPECT_EQ(r.ops("beep").size(), 1u);
-        EXPECT_EQ(r.find([](const TraceEvent& e) { return isPrint(e, "Time is running out."); }, warning + 1), -1);
+        EXPECT_EQ(r.find([](const TraceEvent& e) { return isPrint(e, "Time is running out."); }, warning + 1),
+                  -1);
 
         EXPECT_EQ(outcome(r), "time is up");
         EXPECT_EQ(r.score, 0);
@@ -85,8 +89,9 @@ TEST(AnswerJudgeTest, CountdownPerAnswerTime) {
 
 TEST(AnswerJudgeTest, IgnoredKeysAndTheKeyOfTheTimeOutPoll) {
     // Each poll takes one typed-ahead key and is followed by one timer step.
-    const std::vector<std::string> ignored = {"a", "Z", "\r", "\x1b", std::string("\0;", 2), std::string("\0H", 2),
-                                              "0", "5", "6", "7", "8", "9", " "};
+    const std::vector<std::string> ignored = {
+            "a", "Z", "\r", "\x1b", std::string("\0;", 2), std::string("\0H", 2), "0", "5", "6",
+            "7", "8", "9",  " "};
     std::string keys;
     for (const std::string& k : ignored) keys += k;
     QuestionResult r = runQuestion(areaRun(3000, keys + "1"));
@@ -101,7 +106,8 @@ TEST(AnswerJudgeTest, IgnoredKeysAndTheKeyOfTheTimeOutPoll) {
     };
     for (Case c : {Case{39, false}, Case{40, true}}) {
         SCOPED_TRACE(c.ignoredBefore);
-        QuestionResult t = runQuestion(areaRun(100, std::string(static_cast<std::size_t>(c.ignoredBefore), 'x') + "1"));
+        QuestionResult t =
+                runQuestion(areaRun(100, std::string(static_cast<std::size_t>(c.ignoredBefore), 'x') + "1"));
         EXPECT_EQ(countsShown(t).size(), static_cast<std::size_t>(c.ignoredBefore + 1));
         EXPECT_EQ(outcome(t) == "time is up", c.timeUp);
         if (c.timeUp) {
@@ -136,11 +142,15 @@ TEST(AnswerJudgeTest, FeedbackBoxHoldsOnlyTheFeedback) {
     };
     const std::string answer = timedOut.correctAnswer;
     const Case cases[] = {
-        {&timedOut, {{20, std::string(16, ' ') + "Time is up."}, {22, std::string(8, ' ') + "The right answer was"},
-                     {24, std::string(8, ' ') + answer}}},
-        {&right, {{19, std::string(7, ' ') + "The answer is correct."}}},
-        {&wrong, {{19, std::string(7, ' ') + "The answer is incorrect."}, {22, std::string(8, ' ') + "The right answer was"},
-                  {24, std::string(8, ' ') + answer}}},
+            {&timedOut,
+             {{20, std::string(16, ' ') + "Time is up."},
+              {22, std::string(8, ' ') + "The right answer was"},
+              {24, std::string(8, ' ') + answer}}},
+            {&right, {{19, std::string(7, ' ') + "The answer is correct."}}},
+            {&wrong,
+             {{19, std::string(7, ' ') + "The answer is incorrect."},
+              {22, std::string(8, ' ') + "The right answer was"},
+              {24, std::string(8, ' ') + answer}}},
     };
     for (const Case& c : cases) {
         ScreenText screen = c.result->finalScreen();
@@ -163,11 +173,9 @@ TEST(AnswerJudgeTest, JudgedByTextSoAWrongChoiceWithTheRightTextCountsAsRight) {
     // hold the same city text as the subject. The capital question does not compare them.
     QuestionRun run;
     run.records = {
-        {"Springfield", "Alphaland", "1", "Y"},
-        {"Springfield", "Betaland", "2", "N"},
-        {"Springfield", "Gammaland", "3", "N"},
-        {"Shelbyville", "Deltaland", "4", "N"},
-        {"Never Read", "Omegaland", "5", "Y"},
+            {"Springfield", "Alphaland", "1", "Y"}, {"Springfield", "Betaland", "2", "N"},
+            {"Springfield", "Gammaland", "3", "N"}, {"Shelbyville", "Deltaland", "4", "N"},
+            {"Never Read", "Omegaland", "5", "Y"},
     };
     run.pointer = 5;
     run.topic = "1";
@@ -197,7 +205,8 @@ TEST(AnswerJudgeTest, KeysThreeAndFourInAStatementAreWrong) {
         QuestionRun run;
         run.records = plainRecords();
         run.topic = c.topic;
-        QuestionResult probe = firstSeedWhere(run, [&c](const QuestionResult& r) { return r.form == c.statementForm; });
+        QuestionResult probe =
+                firstSeedWhere(run, [&c](const QuestionResult& r) { return r.form == c.statementForm; });
         ScreenText screen = probe.questionScreen();
         EXPECT_EQ(screen.from(10, 45), "") << "a statement has two choices";
         for (std::string key : {"3", "4"}) {
@@ -222,7 +231,9 @@ struct Sweep {
 // The tones after the feedback banner's clicks (18800 Hz).
 Sweep sweepOf(const QuestionResult& r) {
     Sweep s;
-    long from = r.find([](const TraceEvent& e) { return e.op == "print" && e.number("row") == 19 && e.number("col") == 49; });
+    long from = r.find([](const TraceEvent& e) {
+        return e.op == "print" && e.number("row") == 19 && e.number("col") == 49;
+    });
     for (long i = std::max(from, 0L); i < static_cast<long>(r.events.size()); ++i) {
         const TraceEvent& e = r.events[static_cast<std::size_t>(i)];
         if (e.op != "tone" || e.real("hz") == 18800) continue;
@@ -237,7 +248,8 @@ Sweep sweepOf(const QuestionResult& r) {
 // Frequency of the sound between two times, by counting zero crossings (with a little
 // hysteresis so that the speaker's decay near zero is not counted).
 double measuredHz(const QuestionResult& r, double from, double to) {
-    auto first = static_cast<std::size_t>(from * r.sampleRate), last = static_cast<std::size_t>(to * r.sampleRate);
+    auto first = static_cast<std::size_t>(from * r.sampleRate),
+         last = static_cast<std::size_t>(to * r.sampleRate);
     int crossings = 0, sign = 0;
     for (std::size_t i = first; i < last && i < r.sound.size(); ++i) {
         int v = r.sound[i];
@@ -258,7 +270,8 @@ void expectSweepSound(const QuestionResult& r, const Sweep& s) {
     const double toneSeconds = (s.end - s.start) / static_cast<double>(s.hz.size());
     for (std::size_t p = 0; p < parts; ++p) {
         double expected = 0;
-        for (std::size_t k = p * perPart; k < (p + 1) * perPart; ++k) expected += s.hz[k] / static_cast<double>(perPart);
+        for (std::size_t k = p * perPart; k < (p + 1) * perPart; ++k)
+            expected += s.hz[k] / static_cast<double>(perPart);
         double from = s.start + static_cast<double>(p * perPart) * toneSeconds;
         double measured = measuredHz(r, from, from + static_cast<double>(perPart) * toneSeconds);
         EXPECT_NEAR(measured, expected, expected * 0.03) << "part " << p + 1;

@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -54,8 +54,9 @@ class CountryDatabaseTest : public ::testing::Test {
 protected:
     void SetUp() override {
         previous = fs::current_path();
-        folder = fs::temp_directory_path() / ("countrydb-" + std::to_string(getpid()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder =
+                fs::temp_directory_path() / ("countrydb-" + std::to_string(getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(folder);
         fs::current_path(folder);
         console::randomize(12345);
@@ -79,7 +80,8 @@ protected:
         std::vector<Fixture> records;
         for (int i = 1; i <= n; ++i) {
             std::string s = std::to_string(i);
-            records.push_back({"City " + s, "Country " + s, "3", "Y", "Money " + s, s + ".5", "Language " + s, s + "00"});
+            records.push_back({"City " + s, "Country " + s, "3", "Y", "Money " + s, s + ".5", "Language " + s,
+                               s + "00"});
         }
         return records;
     }
@@ -92,20 +94,26 @@ TEST(TrimTextTest, StripsTrailingBlanksAndNulsOnly) {
         std::string in, out;
     };
     const std::vector<Case> cases = {
-        {"Paris", "Paris"},
-        {std::string("Paris \0 \0\0", 10), "Paris"},
-        {std::string("New York\0 ", 10), "New York"},
-        {std::string("a\0b ", 4), std::string("a\0b", 3)},
-        {std::string(" \0 \0", 4), ""},
-        {"", ""},
-        {"  lead", "  lead"},
+            {"Paris", "Paris"},
+            {std::string("Paris \0 \0\0", 10), "Paris"},
+            {std::string("New York\0 ", 10), "New York"},
+            {std::string("a\0b ", 4), std::string("a\0b", 3)},
+            {std::string(" \0 \0", 4), ""},
+            {"", ""},
+            {"  lead", "  lead"},
     };
     for (const Case& c : cases) EXPECT_EQ(trimText(c.in), c.out) << c.in;
 }
 
 TEST_F(CountryDatabaseTest, ReadsFieldsAtTheirOffsetsWithPadding) {
-    Fixture full{"Aaaaaaaaaaaaaaaaaaaaaaaaa", "Bbbbbbbbbbbbbbbbbbbbbbbbbbbb", "6", "Y", "Ccccccccccccccc",
-                 "1234567890", "Dddddddddddddddddddddddd", "0987654321"};
+    Fixture full{"Aaaaaaaaaaaaaaaaaaaaaaaaa",
+                 "Bbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+                 "6",
+                 "Y",
+                 "Ccccccccccccccc",
+                 "1234567890",
+                 "Dddddddddddddddddddddddd",
+                 "0987654321"};
     Fixture padded{"Rome", "Italy", "3", "N", "Euro", "58.9", "Italian", "302"};
     writeDatabase({full, padded}, "3\n");
     openDatabase(state);
@@ -196,13 +204,13 @@ TEST_F(CountryDatabaseDeathTest, FileFaultsStopWithAMessageNamingTheFile) {
         const char* message;
     };
     const std::vector<Case> cases = {
-        {"no POINTER", true, nullptr, "File not found: POINTER"},
-        {"empty POINTER", true, "", "POINTER is empty"},
-        {"blank POINTER", true, "   \n", "POINTER is empty"},
-        {"words in POINTER", true, "many\n", "POINTER does not hold a number"},
-        {"number and junk", true, "12 records\n", "POINTER does not hold a number"},
-        {"no CITY", false, "5\n", "File not found: CITY"},
-        {"POINTER past CITY", true, "9\n", "CITY holds 4 records but POINTER puts 8 in play"},
+            {"no POINTER", true, nullptr, "File not found: POINTER"},
+            {"empty POINTER", true, "", "POINTER is empty"},
+            {"blank POINTER", true, "   \n", "POINTER is empty"},
+            {"words in POINTER", true, "many\n", "POINTER does not hold a number"},
+            {"number and junk", true, "12 records\n", "POINTER does not hold a number"},
+            {"no CITY", false, "5\n", "File not found: CITY"},
+            {"POINTER past CITY", true, "9\n", "CITY holds 4 records but POINTER puts 8 in play"},
     };
     for (const Case& c : cases) {
         fs::remove("POINTER");
@@ -245,20 +253,24 @@ TEST_F(CountryDatabaseTest, ShortfallNamesWhatTheTopicLacks) {
         std::string expected;  // "" : the topic can be asked
     };
     const std::vector<Case> cases = {
-        {"enough of everything", distinctRecords(4), "5", "1", ""},
-        {"enough for cities", distinctRecords(4), "5", "6", ""},
-        {"three records in play", distinctRecords(4), "4", "2", "Fewer than four records are in play."},
-        {"no records in play", distinctRecords(4), "1", "3", "Fewer than four records are in play."},
-        {"no capital", noCapital, "7", "1", "No record is marked as a capital."},
-        {"no capital, other topic", noCapital, "7", "5", ""},
-        {"one population", sameField(distinctRecords(6), &Fixture::population), "7", "2",
-         "Too few different populations."},
-        {"one language", sameField(distinctRecords(6), &Fixture::language), "7", "4", "Too few different languages."},
-        {"one currency", sameField(distinctRecords(6), &Fixture::money), "7", "5", "Too few different currencies."},
-        {"one country", sameField(distinctRecords(6), &Fixture::country), "7", "2", "Too few different countries."},
-        {"one capital city", sameField(distinctRecords(6), &Fixture::city), "7", "1", "Too few different cities."},
-        {"cities of two countries", twoCountries, "5", "6", "Too few cities in different countries."},
-        {"areas equal after trimming", areasByPadding, "5", "3", "Too few different areas."},
+            {"enough of everything", distinctRecords(4), "5", "1", ""},
+            {"enough for cities", distinctRecords(4), "5", "6", ""},
+            {"three records in play", distinctRecords(4), "4", "2", "Fewer than four records are in play."},
+            {"no records in play", distinctRecords(4), "1", "3", "Fewer than four records are in play."},
+            {"no capital", noCapital, "7", "1", "No record is marked as a capital."},
+            {"no capital, other topic", noCapital, "7", "5", ""},
+            {"one population", sameField(distinctRecords(6), &Fixture::population), "7", "2",
+             "Too few different populations."},
+            {"one language", sameField(distinctRecords(6), &Fixture::language), "7", "4",
+             "Too few different languages."},
+            {"one currency", sameField(distinctRecords(6), &Fixture::money), "7", "5",
+             "Too few different currencies."},
+            {"one country", sameField(distinctRecords(6), &Fixture::country), "7", "2",
+             "Too few different countries."},
+            {"one capital city", sameField(distinctRecords(6), &Fixture::city), "7", "1",
+             "Too few different cities."},
+            {"cities of two countries", twoCountries, "5", "6", "Too few cities in different countries."},
+            {"areas equal after trimming", areasByPadding, "5", "3", "Too few different areas."},
     };
     for (const Case& c : cases) {
         writeDatabase(c.records, c.pointer);
@@ -276,17 +288,23 @@ TEST_F(CountryDatabaseTest, ShortfallLeavesTheRecordBufferAlone) {
 }
 
 TEST(PointerText, NumbersAndWhatIsNoNumber) {
-    struct Case { const char* text; double value; bool ok; };
+    struct Case {
+        const char* text;
+        double value;
+        bool ok;
+    };
     const Case cases[] = {
-        {" 240\r\n", 240, true}, {"718", 718, true}, {"  5  \nrest", 5, true},
-        {"", 0, false}, {"   \n", 0, false}, {"abc", 0, false}, {"12x", 0, false}, {"1e30", 0, false},
+            {" 240\r\n", 240, true}, {"718", 718, true}, {"  5  \nrest", 5, true}, {"", 0, false},
+            {"   \n", 0, false},     {"abc", 0, false},  {"12x", 0, false},        {"1e30", 0, false},
     };
     for (const auto& c : cases) {
         double value = -1;
         std::string error = readPointerText(c.text, value);
         EXPECT_EQ(error.empty(), c.ok) << c.text << ": " << error;
-        if (c.ok) EXPECT_EQ(value, c.value) << c.text;
-        else EXPECT_NE(error.find("POINTER"), std::string::npos);
+        if (c.ok)
+            EXPECT_EQ(value, c.value) << c.text;
+        else
+            EXPECT_NE(error.find("POINTER"), std::string::npos);
     }
 }
 

@@ -26,9 +26,10 @@ TEST(DamagedPicture, StopsTheQuizNamingTheFileAndTheFault) {
         std::string message;
     };
     const std::vector<Case> cases = {
-        {"names.pic", 3, "the picture names.pic is too short for its 7-byte header"},
-        {"names.pic", 5000, "the picture names.pic is truncated: it states 16384 bytes of image but holds 4993"},
-        {"quiz.pic", 7, "the picture quiz.pic is truncated: it states 16384 bytes of image but holds 0"},
+            {"names.pic", 3, "the picture names.pic is too short for its 7-byte header"},
+            {"names.pic", 5000,
+             "the picture names.pic is truncated: it states 16384 bytes of image but holds 4993"},
+            {"quiz.pic", 7, "the picture quiz.pic is truncated: it states 16384 bytes of image but holds 0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.picture) + " cut to " + std::to_string(c.keptBytes) + " bytes");
@@ -36,8 +37,11 @@ TEST(DamagedPicture, StopsTheQuizNamingTheFileAndTheFault) {
         options.keys = "1Ann<Enter>611";  // quiz.pic comes with the topic menu after the names
         options.folder = testsupport::scratchFolder();
         for (const auto& f : gameflow::fixtureFiles()) {
-            if (f.filename() != c.picture) options.files.push_back(f);
-            else std::ofstream(options.folder / c.picture, std::ios::binary) << bytesOf(f).substr(0, c.keptBytes);
+            if (f.filename() != c.picture)
+                options.files.push_back(f);
+            else
+                std::ofstream(options.folder / c.picture, std::ios::binary)
+                        << bytesOf(f).substr(0, c.keptBytes);
         }
         const auto run = testsupport::runHeadless("quiz", options);
         EXPECT_EQ(run.status, 1);

@@ -27,23 +27,24 @@ struct Country {
 
 // Ten capitals on six continents, every field different, so that every topic can be asked.
 constexpr Country countries[] = {
-    {"Arlen", "Arland", "1", "Arl", "1.5", "Arlish", "120"},
-    {"Bosk", "Boskia", "2", "Bosk mark", "2.5", "Boskan", "230"},
-    {"Cendra", "Cendravia", "3", "Cen", "3.5", "Cendric", "340"},
-    {"Dunmoor", "Dunland", "4", "Dun", "4.5", "Dunnish", "450"},
-    {"Elvet", "Elvetia", "5", "Elv", "5.5", "Elvetic", "560"},
-    {"Fennick", "Fenmark", "6", "Fen crown", "6.5", "Fennic", "670"},
-    {"Galt", "Galtania", "1", "Galt", "7.5", "Galtic", "780"},
-    {"Harrow", "Harrowland", "2", "Har", "8.5", "Harrish", "890"},
-    {"Istra", "Istria", "3", "Istran", "9.5", "Istrian", "910"},
-    {"Jorvik", "Jorvia", "4", "Jor", "10.5", "Jorvish", "1020"},
+        {"Arlen", "Arland", "1", "Arl", "1.5", "Arlish", "120"},
+        {"Bosk", "Boskia", "2", "Bosk mark", "2.5", "Boskan", "230"},
+        {"Cendra", "Cendravia", "3", "Cen", "3.5", "Cendric", "340"},
+        {"Dunmoor", "Dunland", "4", "Dun", "4.5", "Dunnish", "450"},
+        {"Elvet", "Elvetia", "5", "Elv", "5.5", "Elvetic", "560"},
+        {"Fennick", "Fenmark", "6", "Fen crown", "6.5", "Fennic", "670"},
+        {"Galt", "Galtania", "1", "Galt", "7.5", "Galtic", "780"},
+        {"Harrow", "Harrowland", "2", "Har", "8.5", "Harrish", "890"},
+        {"Istra", "Istria", "3", "Istran", "9.5", "Istrian", "910"},
+        {"Jorvik", "Jorvia", "4", "Jor", "10.5", "Jorvish", "1020"},
 };
 
 std::string recordBytes(const Country& c) {
     std::string bytes(recordLength, ' ');
     auto put = [&bytes](const char* name, const std::string& text) {
         for (const FieldLayout& l : recordLayout)
-            if (std::string(l.name) == name) bytes.replace(static_cast<std::size_t>(l.offset), text.size(), text);
+            if (std::string(l.name) == name)
+                bytes.replace(static_cast<std::size_t>(l.offset), text.size(), text);
     };
     put("city", c.city);
     put("country", c.country);
@@ -85,7 +86,8 @@ std::string Screen::row(int r) const {
 }
 
 std::string Screen::at(int r, int column, int n) const {
-    return rows[static_cast<std::size_t>(r)].substr(static_cast<std::size_t>(column - 1), static_cast<std::size_t>(n));
+    return rows[static_cast<std::size_t>(r)].substr(static_cast<std::size_t>(column - 1),
+                                                    static_cast<std::size_t>(n));
 }
 
 bool Screen::shows(const std::string& text) const {
@@ -98,7 +100,8 @@ std::vector<Print> printsOf(const std::vector<std::string>& trace) {
     std::vector<Print> prints;
     for (const std::string& line : trace) {
         if (testsupport::traceField(line, "op") != "print") continue;
-        prints.push_back({std::stoi(testsupport::traceField(line, "row")), std::stoi(testsupport::traceField(line, "col")),
+        prints.push_back({std::stoi(testsupport::traceField(line, "row")),
+                          std::stoi(testsupport::traceField(line, "col")),
                           testsupport::traceField(line, "text")});
     }
     return prints;
@@ -119,7 +122,8 @@ std::vector<Screen> screensOf(const std::vector<std::string>& trace) {
             int r = std::stoi(testsupport::traceField(line, "row"));
             int c = std::stoi(testsupport::traceField(line, "col"));
             std::string text = testsupport::traceField(line, "text");
-            screens.back().rows[static_cast<std::size_t>(r)].replace(static_cast<std::size_t>(c - 1), text.size(), text);
+            screens.back().rows[static_cast<std::size_t>(r)].replace(static_cast<std::size_t>(c - 1),
+                                                                     text.size(), text);
         } else if (op == "key") {
             screens.back().keys.push_back(testsupport::traceField(line, "key"));
         } else if (op == "beep") {
@@ -136,7 +140,8 @@ std::vector<Screen> screensShowing(const std::vector<Screen>& screens, const std
     return found;
 }
 
-std::vector<std::string> traceOf(const std::string& keys, const std::function<void()>& action, console::Mode mode) {
+std::vector<std::string> traceOf(const std::string& keys, const std::function<void()>& action,
+                                 console::Mode mode) {
     testsupport::resetScreen(mode);
     std::vector<std::string> texts;
     for (char k : keys) texts.emplace_back(1, k);

@@ -24,9 +24,9 @@ struct Screen {
     std::vector<std::string> keys;
     int beeps = 0;
 
-    std::string row(int r) const;                  // without trailing blanks
+    std::string row(int r) const;                    // without trailing blanks
     std::string at(int r, int column, int n) const;  // n characters from the column
-    bool shows(const std::string& text) const;     // on any row
+    bool shows(const std::string& text) const;       // on any row
 };
 
 // A new screen starts at every clear and every mode change.

@@ -30,7 +30,8 @@ std::vector<Screen> boardsOf(const testsupport::RunResult& run) {
 
 // The row's text from the column on, without trailing blanks.
 std::string textFrom(const Screen& screen, int row, int column) {
-    std::string text = screen.rows[static_cast<std::size_t>(row)].substr(static_cast<std::size_t>(column - 1));
+    std::string text =
+            screen.rows[static_cast<std::size_t>(row)].substr(static_cast<std::size_t>(column - 1));
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
 }
@@ -56,12 +57,15 @@ void expectClosingScreen(const testsupport::RunResult& run) {
 }
 
 TEST(GameFlow, OnePlayerPlaysEveryPassThenResultsAndTheClosingScreen) {
-    auto run = gameflow::playQuiz("1Ann<Enter>61" "1" + keysForBoards(5) + afterQuestion + "x");
+    auto run = gameflow::playQuiz(
+            "1Ann<Enter>61"
+            "1" +
+            keysForBoards(5) + afterQuestion + "x");
     expectClosingScreen(run);
     auto boards = boardsOf(run);
     ASSERT_EQ(boards.size(), 5u);
-    const char* left[] = {" 5  questions left.", " 4  questions left.", " 3  questions left.", " 2  questions left.",
-                          " 1  question left."};
+    const char* left[] = {" 5  questions left.", " 4  questions left.", " 3  questions left.",
+                          " 2  questions left.", " 1  question left."};
     for (std::size_t i = 0; i < boards.size(); ++i) {
         EXPECT_EQ(turnOf(boards[i]), "Ann's turn");
         EXPECT_EQ(topicOf(boards[i]), "Topic: Capitals.");
@@ -77,8 +81,10 @@ TEST(GameFlow, OnePlayerPlaysEveryPassThenResultsAndTheClosingScreen) {
 }
 
 TEST(GameFlow, FourPlayersTakeTurnsInOrderEveryPass) {
-    auto run = gameflow::playQuiz("4Ann<Enter>Bob<Enter>Cy<Enter>Dora<Enter>61" "3" + keysForBoards(20) + afterQuestion +
-                                  "xxxx");
+    auto run = gameflow::playQuiz(
+            "4Ann<Enter>Bob<Enter>Cy<Enter>Dora<Enter>61"
+            "3" +
+            keysForBoards(20) + afterQuestion + "xxxx");
     expectClosingScreen(run);
     auto boards = boardsOf(run);
     ASSERT_EQ(boards.size(), 20u);
@@ -86,7 +92,8 @@ TEST(GameFlow, FourPlayersTakeTurnsInOrderEveryPass) {
     for (std::size_t i = 0; i < boards.size(); ++i) {
         EXPECT_EQ(turnOf(boards[i]), std::string(names[i % 4]) + "'s turn") << "board " << i;
         const int left = 5 - static_cast<int>(i / 4);
-        EXPECT_EQ(questionsLeftOf(boards[i]), " " + std::to_string(left) + (left == 1 ? "  question left." : "  questions left."));
+        EXPECT_EQ(questionsLeftOf(boards[i]),
+                  " " + std::to_string(left) + (left == 1 ? "  question left." : "  questions left."));
         EXPECT_EQ(topicOf(boards[i]), "Topic: Areas.");
         EXPECT_NE(boards[i].row(14), "") << "four ranking lines";
     }
@@ -101,7 +108,10 @@ TEST(GameFlow, FourPlayersTakeTurnsInOrderEveryPass) {
 
 TEST(GameFlow, RandomTopicFromTheStartDrawsEveryTurnAndNeverOffersTheChange) {
     // "c" on every board must do nothing while the topic is drawn for each turn.
-    auto run = gameflow::playQuiz("2Ann<Enter>Bob<Enter>61" "7" + keysForBoards(10, "c") + afterQuestion + "xx");
+    auto run = gameflow::playQuiz(
+            "2Ann<Enter>Bob<Enter>61"
+            "7" +
+            keysForBoards(10, "c") + afterQuestion + "xx");
     expectClosingScreen(run);
     auto boards = boardsOf(run);
     ASSERT_EQ(boards.size(), 10u);
@@ -121,7 +131,11 @@ TEST(GameFlow, RandomTopicFromTheStartDrawsEveryTurnAndNeverOffersTheChange) {
 }
 
 TEST(GameFlow, ChangingTheTopicToRandomRepeatsTheTurnWithoutUsingAQuestion) {
-    auto run = gameflow::playQuiz("1Ann<Enter>61" "1" "c7" + keysForBoards(5) + afterQuestion + "x");
+    auto run = gameflow::playQuiz(
+            "1Ann<Enter>61"
+            "1"
+            "c7" +
+            keysForBoards(5) + afterQuestion + "x");
     expectClosingScreen(run);
     auto boards = boardsOf(run);
     ASSERT_EQ(boards.size(), 6u);
@@ -137,7 +151,11 @@ TEST(GameFlow, ChangingTheTopicToRandomRepeatsTheTurnWithoutUsingAQuestion) {
 }
 
 TEST(GameFlow, ChangingToAFixedTopicAsksItInTheSameTurn) {
-    auto run = gameflow::playQuiz("2Ann<Enter>Bob<Enter>61" "1" "c2" + afterQuestion + keysForBoards(9) + afterQuestion + "xx");
+    auto run = gameflow::playQuiz(
+            "2Ann<Enter>Bob<Enter>61"
+            "1"
+            "c2" +
+            afterQuestion + keysForBoards(9) + afterQuestion + "xx");
     expectClosingScreen(run);
     auto boards = boardsOf(run);
     ASSERT_EQ(boards.size(), 10u);
@@ -152,8 +170,10 @@ TEST(GameFlow, ChangingToAFixedTopicAsksItInTheSameTurn) {
 
 TEST(GameFlow, QuittingGoesStraightToTheClosingScreen) {
     // Board 3: Escape, stray keys, "n" goes on with the turn; board 4: Escape and "y" ends it.
-    auto run = gameflow::playQuiz("2Ann<Enter>Bob<Enter>61" "1" + keysForBoards(2) + afterQuestion +
-                                  "<Esc>a<Enter>q<Esc>n" + afterQuestion + "<Esc>y");
+    auto run = gameflow::playQuiz(
+            "2Ann<Enter>Bob<Enter>61"
+            "1" +
+            keysForBoards(2) + afterQuestion + "<Esc>a<Enter>q<Esc>n" + afterQuestion + "<Esc>y");
     expectClosingScreen(run);
     auto boards = boardsOf(run);
     ASSERT_EQ(boards.size(), 4u);
@@ -161,13 +181,17 @@ TEST(GameFlow, QuittingGoesStraightToTheClosingScreen) {
     EXPECT_EQ(turnOf(boards[3]), "Bob's turn");
     EXPECT_EQ(questionsLeftOf(boards[3]), " 4  questions left.");
     EXPECT_TRUE(resultPagesOf(run).empty());
-    auto asks = gameflow::screensShowing(gameflow::screensOf(run.trace), "Are you sure that you want to quit (Y/N) ?");
+    auto asks = gameflow::screensShowing(gameflow::screensOf(run.trace),
+                                         "Are you sure that you want to quit (Y/N) ?");
     ASSERT_EQ(asks.size(), 2u);
     EXPECT_EQ(asks[0].row(1), "Are you sure that you want to quit (Y/N) ?");
 }
 
 TEST(GameFlow, QuittingAtTheFirstBoard) {
-    auto run = gameflow::playQuiz("1Ann<Enter>67" "4" "<Esc>Y");
+    auto run = gameflow::playQuiz(
+            "1Ann<Enter>67"
+            "4"
+            "<Esc>Y");
     expectClosingScreen(run);
     EXPECT_EQ(boardsOf(run).size(), 1u);
     EXPECT_EQ(questionsLeftOf(boardsOf(run)[0]), " 100  questions left.");
@@ -191,7 +215,10 @@ TEST(GameFlow, WholeGameWithTheShippedData) {
         if (!fs::exists(testsupport::dataPath(f))) GTEST_SKIP() << "no shipped " << f << " yet";
         options.files.push_back(testsupport::dataPath(f));
     }
-    options.keys = "2Ann<Enter>Bob<Enter>61" "7" + keysForBoards(10) + afterQuestion + "xx";
+    options.keys =
+            "2Ann<Enter>Bob<Enter>61"
+            "7" +
+            keysForBoards(10) + afterQuestion + "xx";
     auto run = testsupport::runHeadless("quiz", options);
     expectClosingScreen(run);
     EXPECT_EQ(boardsOf(run).size(), 10u);

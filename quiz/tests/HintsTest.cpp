@@ -16,11 +16,11 @@ namespace {
 // Every record on its own continent; the last one's code "9" names none and has no map.
 std::vector<FixtureRecord> hintRecords() {
     return {
-        {"Springfield", "Alphaland", "1", "Y", "Alpha Dollar", "12.5", "Alphan", "357"},
-        {"Shelbyville", "Betaland", "2", "Y", "Beta Mark", "3", "Betan", "42"},
-        {"Capital City", "Gammaland", "3", "Y", "Gamma Peso", "7.25", "Gamman", "1000"},
-        {"Ogdenville", "Deltaland", "6", "Y", "Delta Euro", "0.5", "Deltan", "8"},
-        {"Brockway", "Nowhereland", "9", "Y", "Eps Yen", "99", "Epsilan", "77"},
+            {"Springfield", "Alphaland", "1", "Y", "Alpha Dollar", "12.5", "Alphan", "357"},
+            {"Shelbyville", "Betaland", "2", "Y", "Beta Mark", "3", "Betan", "42"},
+            {"Capital City", "Gammaland", "3", "Y", "Gamma Peso", "7.25", "Gamman", "1000"},
+            {"Ogdenville", "Deltaland", "6", "Y", "Delta Euro", "0.5", "Deltan", "8"},
+            {"Brockway", "Nowhereland", "9", "Y", "Eps Yen", "99", "Epsilan", "77"},
     };
 }
 
@@ -29,10 +29,14 @@ std::string askedCountry(const std::string& topic, int form, const QuestionResul
                          const std::vector<FixtureRecord>& records) {
     for (const FixtureRecord& f : records) {
         bool asked = false;
-        if (topic == "2" && form == 1) asked = f.country == r.correctAnswer;
-        else if (topic == "2") asked = s.from(3, 42) == f.country;
-        else if (topic == "6") asked = f.city == visible(r.correctAnswer);
-        else asked = s.from(4, 42).starts_with(f.country);
+        if (topic == "2" && form == 1)
+            asked = f.country == r.correctAnswer;
+        else if (topic == "2")
+            asked = s.from(3, 42) == f.country;
+        else if (topic == "6")
+            asked = f.city == visible(r.correctAnswer);
+        else
+            asked = s.from(4, 42).starts_with(f.country);
         if (asked) return f.country;
     }
     return "";
@@ -51,15 +55,18 @@ TEST(HintsTest, HintPerTopicAndForm) {
         std::string (*hint)(const std::string& country, const std::string& continent);
     };
     const Case cases[] = {
-        {"1", 1, [](const std::string&, const std::string& c) { return "Hint:The capital is in " + c; }},
-        {"1", 3, [](const std::string& n, const std::string& c) { return "Hint:" + n + " is in " + c; }},
-        {"2", 1, [](const std::string&, const std::string&) { return std::string("Hint: The country is somewhere on this planet."); }},
-        {"2", 2, [](const std::string& n, const std::string& c) { return "Hint: " + n + " is in " + c; }},
-        {"3", 0, [](const std::string& n, const std::string& c) { return "Hint:" + n + " is in " + c; }},
-        {"4", 1, [](const std::string& n, const std::string& c) { return "Hint:" + n + " is in " + c; }},
-        {"4", 2, [](const std::string& n, const std::string& c) { return "Hint:" + n + " is in " + c; }},
-        {"5", 0, [](const std::string& n, const std::string& c) { return "Hint:" + n + " is in " + c; }},
-        {"6", 0, [](const std::string& n, const std::string& c) { return "Hint:" + n + " is in " + c; }},
+            {"1", 1, [](const std::string&, const std::string& c) { return "Hint:The capital is in " + c; }},
+            {"1", 3, [](const std::string& n, const std::string& c) { return "Hint:" + n + " is in " + c; }},
+            {"2", 1,
+             [](const std::string&, const std::string&) {
+                 return std::string("Hint: The country is somewhere on this planet.");
+             }},
+            {"2", 2, [](const std::string& n, const std::string& c) { return "Hint: " + n + " is in " + c; }},
+            {"3", 0, [](const std::string& n, const std::string& c) { return "Hint:" + n + " is in " + c; }},
+            {"4", 1, [](const std::string& n, const std::string& c) { return "Hint:" + n + " is in " + c; }},
+            {"4", 2, [](const std::string& n, const std::string& c) { return "Hint:" + n + " is in " + c; }},
+            {"5", 0, [](const std::string& n, const std::string& c) { return "Hint:" + n + " is in " + c; }},
+            {"6", 0, [](const std::string& n, const std::string& c) { return "Hint:" + n + " is in " + c; }},
     };
     int withoutContinent = 0;
     for (const Case& c : cases) {
@@ -80,7 +87,8 @@ TEST(HintsTest, HintPerTopicAndForm) {
             // The strip's frame is drawn whatever the hint.
             bool frame = false;
             for (const TraceEvent& b : r.ops("box"))
-                frame = frame || (b.number("x1") == 0 && b.number("y1") == 109 && b.number("x2") == 580 && b.number("y2") == 121);
+                frame = frame || (b.number("x1") == 0 && b.number("y1") == 109 && b.number("x2") == 580 &&
+                                  b.number("y2") == 121);
             EXPECT_TRUE(frame);
         }
         EXPECT_GT(asked, 0) << "topic " << c.topic << " form " << c.form;

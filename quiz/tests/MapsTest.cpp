@@ -21,7 +21,8 @@ struct Line {
 
 std::vector<Line> linesOf(const QuestionResult& r) {
     std::vector<Line> lines;
-    for (const TraceEvent& e : r.ops("line")) lines.push_back({e.number("x1"), e.number("y1"), e.number("x2"), e.number("y2")});
+    for (const TraceEvent& e : r.ops("line"))
+        lines.push_back({e.number("x1"), e.number("y1"), e.number("x2"), e.number("y2")});
     return lines;
 }
 
@@ -29,7 +30,8 @@ std::vector<std::string> modesOf(const QuestionResult& r) {
     std::vector<std::string> modes;
     long start = r.find([](const TraceEvent& e) { return e.op == "test-start"; });
     for (long i = start; i < static_cast<long>(r.events.size()); ++i)
-        if (r.events[static_cast<std::size_t>(i)].op == "mode") modes.push_back(r.events[static_cast<std::size_t>(i)].text("mode"));
+        if (r.events[static_cast<std::size_t>(i)].op == "mode")
+            modes.push_back(r.events[static_cast<std::size_t>(i)].text("mode"));
     return modes;
 }
 
@@ -55,9 +57,10 @@ struct MapCase {
 // Each step draws one line, a step that meets a marker one more; the world's first outline is
 // begun by its built-in points instead of a marker.
 const MapCase maps[] = {
-    {"1", 342, 11, 0, 0, 256, 0, 107},  {"2", 157, 5, 4, 0, 256, 0, 107}, {"3", 559, 22, 4, 0, 256, 0, 107},
-    {"4", 234, 8, 4, 0, 256, 0, 107},   {"5", 290, 17, 0, 0, 256, 0, 107}, {"6", 197, 9, 4, 0, 256, 0, 107},
-    {"0", 503, 12, 4, 25, 246, 2, 104},
+        {"1", 342, 11, 0, 0, 256, 0, 107},  {"2", 157, 5, 4, 0, 256, 0, 107},
+        {"3", 559, 22, 4, 0, 256, 0, 107},  {"4", 234, 8, 4, 0, 256, 0, 107},
+        {"5", 290, 17, 0, 0, 256, 0, 107},  {"6", 197, 9, 4, 0, 256, 0, 107},
+        {"0", 503, 12, 4, 25, 246, 2, 104},
 };
 
 }  // namespace
@@ -73,7 +76,8 @@ TEST(MapsTest, LinesPerMapWithinTheMapArea) {
         for (const Line& l : lines) {
             for (auto [x, y] : {std::pair{l.x1, l.y1}, std::pair{l.x2, l.y2}}) {
                 ASSERT_TRUE(x >= 0 && x <= m.maxX && y >= m.minY && y <= m.maxY)
-                    << "(" << x << ", " << y << ") of " << l.x1 << "," << l.y1 << "-" << l.x2 << "," << l.y2;
+                        << "(" << x << ", " << y << ") of " << l.x1 << "," << l.y1 << "-" << l.x2 << ","
+                        << l.y2;
             }
         }
         for (const TraceEvent& e : r.ops("line")) EXPECT_EQ(e.number("colour"), 1);
@@ -88,17 +92,18 @@ TEST(MapsTest, FramesAtThePlayScales) {
     };
     // Map points times 0.8 and 0.6, halves to even: 319 -> 255, 320 -> 256, 167 -> 100, 168 -> 101.
     const Case cases[] = {
-        {"2", false, {{0, 0, 255, 0}, {255, 0, 255, 100}, {255, 100, 0, 100}, {0, 100, 0, 0}}},
-        {"3", false, {{0, 2, 256, 2}, {0, 100, 256, 100}, {0, 2, 0, 101}, {255, 2, 255, 100}}},
-        {"4", true, {{0, 0, 255, 0}, {255, 0, 255, 107}, {255, 107, 0, 107}, {0, 107, 0, 0}}},
-        {"6", false, {{0, 0, 255, 0}, {255, 0, 255, 99}, {255, 99, 0, 99}, {0, 99, 0, 0}}},
-        {"0", false, {{0, 2, 246, 2}, {246, 2, 246, 104}, {246, 104, 0, 104}, {0, 104, 0, 2}}},
+            {"2", false, {{0, 0, 255, 0}, {255, 0, 255, 100}, {255, 100, 0, 100}, {0, 100, 0, 0}}},
+            {"3", false, {{0, 2, 256, 2}, {0, 100, 256, 100}, {0, 2, 0, 101}, {255, 2, 255, 100}}},
+            {"4", true, {{0, 0, 255, 0}, {255, 0, 255, 107}, {255, 107, 0, 107}, {0, 107, 0, 0}}},
+            {"6", false, {{0, 0, 255, 0}, {255, 0, 255, 99}, {255, 99, 0, 99}, {0, 99, 0, 0}}},
+            {"0", false, {{0, 2, 246, 2}, {246, 2, 246, 104}, {246, 104, 0, 104}, {0, 104, 0, 2}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("region " + c.code);
         std::vector<Line> lines = linesOf(drawMap(c.code));
         ASSERT_GE(lines.size(), 4u);
-        std::vector<Line> frame(c.after ? lines.end() - 4 : lines.begin(), c.after ? lines.end() : lines.begin() + 4);
+        std::vector<Line> frame(c.after ? lines.end() - 4 : lines.begin(),
+                                c.after ? lines.end() : lines.begin() + 4);
         EXPECT_EQ(frame, c.frame);
     }
     // The world's first outline starts with its built-in points (6,15), (7,15), (13,13) ...
@@ -122,17 +127,17 @@ TEST(MapsTest, ModeRequests) {
         std::vector<std::string> modes;
     };
     const Case cases[] = {
-        // During play the screen is in Graphics640 already: no request changes anything.
-        {"1", "1", false, {}},
-        {"3", "1", false, {}},
-        {"0", "2", false, {}},
-        // North America makes no request; every other code asks for Graphics640.
-        {"1", "1", true, {}},
-        {"2", "1", true, {"Graphics640"}},
-        {"0", "2", true, {"Graphics640"}},
-        // The closing screen's world: Graphics640, then Graphics320.
-        {"0", "End", true, {"Graphics640", "Graphics320"}},
-        {"0", "End", false, {"Graphics320"}},
+            // During play the screen is in Graphics640 already: no request changes anything.
+            {"1", "1", false, {}},
+            {"3", "1", false, {}},
+            {"0", "2", false, {}},
+            // North America makes no request; every other code asks for Graphics640.
+            {"1", "1", true, {}},
+            {"2", "1", true, {"Graphics640"}},
+            {"0", "2", true, {"Graphics640"}},
+            // The closing screen's world: Graphics640, then Graphics320.
+            {"0", "End", true, {"Graphics640", "Graphics320"}},
+            {"0", "End", false, {"Graphics320"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("region " + c.code + " topic " + c.topic + (c.startIn320 ? " from 320" : " from 640"));

@@ -29,8 +29,10 @@ std::string recordBytes(const FixtureRecord& r) {
     auto put = [&](const std::string& text, const char* name) {
         for (const FieldLayout& l : recordLayout) {
             if (std::strcmp(l.name, name) != 0) continue;
-            if (static_cast<int>(text.size()) > l.width) throw std::runtime_error(std::string("fixture field too long: ") + name);
-            for (int i = 0; i < l.width; ++i) bytes[l.offset + i] = i < static_cast<int>(text.size()) ? text[i] : r.pad;
+            if (static_cast<int>(text.size()) > l.width)
+                throw std::runtime_error(std::string("fixture field too long: ") + name);
+            for (int i = 0; i < l.width; ++i)
+                bytes[l.offset + i] = i < static_cast<int>(text.size()) ? text[i] : r.pad;
         }
     };
     put(r.city, "city");
@@ -60,7 +62,11 @@ void appendUtf8AsCp437(std::string& out, unsigned code) {
 TraceEvent parseLine(const std::string& line) {
     TraceEvent e;
     std::size_t i = 0;
-    auto skip = [&] { while (i < line.size() && (line[i] == ' ' || line[i] == ',' || line[i] == '{' || line[i] == '}' || line[i] == ':')) ++i; };
+    auto skip = [&] {
+        while (i < line.size() &&
+               (line[i] == ' ' || line[i] == ',' || line[i] == '{' || line[i] == '}' || line[i] == ':'))
+            ++i;
+    };
     auto readString = [&] {
         std::string out;
         ++i;  // opening quote
@@ -92,8 +98,10 @@ TraceEvent parseLine(const std::string& line) {
         } else {
             while (i < line.size() && line[i] != ',' && line[i] != '}') value += line[i++];
         }
-        if (name == "op") e.op = value;
-        else e.fields[name] = value;
+        if (name == "op")
+            e.op = value;
+        else
+            e.fields[name] = value;
     }
     return e;
 }
@@ -109,12 +117,16 @@ TraceEvent parseLine(const std::string& line) {
     setenv("PC_CONSOLE", "headless", 1);
     setenv("PC_CLOCK", "2026-03-04 05:06:07", 1);
     setenv("PC_TRACE", (folder / "trace.jsonl").c_str(), 1);
-    if (run.recordSound) setenv("PC_WAV", (folder / "sound.wav").c_str(), 1);
-    else unsetenv("PC_WAV");
+    if (run.recordSound)
+        setenv("PC_WAV", (folder / "sound.wav").c_str(), 1);
+    else
+        unsetenv("PC_WAV");
     unsetenv("PC_KEYS");
     // QUESTION_SNAPDIR=folder keeps each run's last screen there as final.png, to look at.
-    if (const char* keep = std::getenv("QUESTION_SNAPDIR"); keep && *keep) setenv("PC_SNAPDIR", keep, 1);
-    else unsetenv("PC_SNAPDIR");
+    if (const char* keep = std::getenv("QUESTION_SNAPDIR"); keep && *keep)
+        setenv("PC_SNAPDIR", keep, 1);
+    else
+        unsetenv("PC_SNAPDIR");
     unsetenv("PC_HANDOVER");
     console::start("quiz");
     console::setMode(console::Mode::Graphics640);
@@ -135,8 +147,10 @@ TraceEvent parseLine(const std::string& line) {
     if (run.seed >= 0) console::randomize(run.seed);
     console::typeAhead(run.keys);
     console::trace::event("test-start");
-    if (run.action) run.action(game);
-    else askQuestion(game);
+    if (run.action)
+        run.action(game);
+    else
+        askQuestion(game);
     const QuestionState& q = questionState();
     console::trace::event("test-result", {{"score", static_cast<long long>(game.scores[1])},
                                           {"form", static_cast<long long>(q.form)},
@@ -147,7 +161,8 @@ TraceEvent parseLine(const std::string& line) {
 
 std::uint32_t little(const std::string& b, std::size_t at, int bytes) {
     std::uint32_t v = 0;
-    for (int k = bytes - 1; k >= 0; --k) v = (v << 8) | static_cast<unsigned char>(b[at + static_cast<std::size_t>(k)]);
+    for (int k = bytes - 1; k >= 0; --k)
+        v = (v << 8) | static_cast<unsigned char>(b[at + static_cast<std::size_t>(k)]);
     return v;
 }
 
@@ -162,7 +177,8 @@ ScreenText::ScreenText() {
 }
 
 std::string ScreenText::at(int row, int column, int length) const {
-    return rows[static_cast<std::size_t>(row)].substr(static_cast<std::size_t>(column - 1), static_cast<std::size_t>(length));
+    return rows[static_cast<std::size_t>(row)].substr(static_cast<std::size_t>(column - 1),
+                                                      static_cast<std::size_t>(length));
 }
 
 std::string ScreenText::from(int row, int column) const {
@@ -177,7 +193,8 @@ void ScreenText::apply(const TraceEvent& e) {
     } else if (e.op == "print") {
         int row = e.number("row"), col = e.number("col");
         const std::string& t = e.text("text");
-        if (row >= 1 && row <= 25) rows[static_cast<std::size_t>(row)].replace(static_cast<std::size_t>(col - 1), t.size(), t);
+        if (row >= 1 && row <= 25)
+            rows[static_cast<std::size_t>(row)].replace(static_cast<std::size_t>(col - 1), t.size(), t);
     } else if (e.op == "fill") {
         // A cell wholly inside the filled box is blank afterwards.
         int x1 = std::min(e.number("x1"), e.number("x2")), x2 = std::max(e.number("x1"), e.number("x2"));
@@ -275,7 +292,8 @@ std::vector<QuestionResult> runSeeds(const QuestionRun& run, int count) {
     return results;
 }
 
-QuestionResult firstSeedWhere(QuestionRun& run, const std::function<bool(const QuestionResult&)>& match, int maxSeeds) {
+QuestionResult firstSeedWhere(QuestionRun& run, const std::function<bool(const QuestionResult&)>& match,
+                              int maxSeeds) {
     int base = run.keyPollCount;
     for (int i = 0; i < maxSeeds; ++i) {
         run.seed = i;
@@ -307,8 +325,11 @@ std::string choiceText(const ScreenText& screen, int j, const std::string& separ
 }
 
 std::string typedAt(const QuestionResult& result, int row, int column, long from) {
-    long i = result.find([&](const TraceEvent& e) { return e.op == "print" && e.number("row") == row && e.number("col") == column; },
-                         from);
+    long i = result.find(
+            [&](const TraceEvent& e) {
+                return e.op == "print" && e.number("row") == row && e.number("col") == column;
+            },
+            from);
     if (i < 0) return "";
     std::string typed;
     int next = column;
@@ -333,8 +354,9 @@ int mapLineCount(const std::string& regionCode) {
         const char* code;
         int steps, markers, frameLines, builtInLines;
     };
-    static const Map maps[] = {{"1", 342, 11, 0, 0}, {"2", 157, 5, 4, 0},  {"3", 559, 22, 4, 0}, {"4", 234, 8, 4, 0},
-                               {"5", 290, 17, 0, 0}, {"6", 197, 9, 4, 0}, {"0", 503, 11, 4, 25}};
+    static const Map maps[] = {{"1", 342, 11, 0, 0}, {"2", 157, 5, 4, 0},  {"3", 559, 22, 4, 0},
+                               {"4", 234, 8, 4, 0},  {"5", 290, 17, 0, 0}, {"6", 197, 9, 4, 0},
+                               {"0", 503, 11, 4, 25}};
     for (const Map& m : maps)
         if (regionCode == m.code) return m.steps + m.markers + m.frameLines + m.builtInLines;
     return 0;

@@ -50,15 +50,15 @@ struct ScreenText {
 
 struct QuestionRun {
     std::vector<FixtureRecord> records;
-    int pointer = 0;               // 0: the record count plus one
+    int pointer = 0;  // 0: the record count plus one
     std::string topic = "1";
     int answerTime = 100;
-    std::string keys;              // typed ahead before the question starts
-    double seed = -1;              // >= 0: re-seeds the generator before the question
+    std::string keys;  // typed ahead before the question starts
+    double seed = -1;  // >= 0: re-seeds the generator before the question
     int keyPollCount = 0;
     std::string playerName = "Ann";
     float mapScaleX = 0.8f, mapScaleY = 0.6f;
-    std::string mapRegion;         // what the previous turn left
+    std::string mapRegion;  // what the previous turn left
     bool recordSound = false;
     // Runs in the child instead of askQuestion when set (maps, hints, the closing screen).
     std::function<void(GameState&)> action;

@@ -18,27 +18,31 @@ using namespace questiontest;
 
 namespace {
 
-std::string padded(const std::string& text, std::size_t width) { return text + std::string(width - text.size(), ' '); }
+std::string padded(const std::string& text, std::size_t width) {
+    return text + std::string(width - text.size(), ' ');
+}
 
 // Different texts in every field, blank padded, every record a capital on its own continent.
 std::vector<FixtureRecord> plainRecords() {
     return {
-        {"Springfield", "Alphaland", "1", "Y", "Alpha Dollar", "12.5", "Alphan", "357"},
-        {"Shelbyville", "Betaland", "2", "Y", "Beta Mark", "3", "Betan", "42"},
-        {"Capital City", "Gammaland", "3", "Y", "Gamma Peso", "7.25", "Gamman", "1000"},
-        {"Ogdenville", "Deltaland", "4", "Y", "Delta Euro", "0.5", "Deltan", "8"},
-        {"Brockway", "Epsilonland", "5", "Y", "Eps Yen", "99", "Epsilan", "77"},
+            {"Springfield", "Alphaland", "1", "Y", "Alpha Dollar", "12.5", "Alphan", "357"},
+            {"Shelbyville", "Betaland", "2", "Y", "Beta Mark", "3", "Betan", "42"},
+            {"Capital City", "Gammaland", "3", "Y", "Gamma Peso", "7.25", "Gamman", "1000"},
+            {"Ogdenville", "Deltaland", "4", "Y", "Delta Euro", "0.5", "Deltan", "8"},
+            {"Brockway", "Epsilonland", "5", "Y", "Eps Yen", "99", "Epsilan", "77"},
     };
 }
 
 long clearsAfterStart(const QuestionResult& r) {
     long start = r.find([](const TraceEvent& e) { return e.op == "test-start"; });
     long clears = 0;
-    for (long i = start; i < static_cast<long>(r.events.size()); ++i) clears += r.events[static_cast<std::size_t>(i)].op == "clear";
+    for (long i = start; i < static_cast<long>(r.events.size()); ++i)
+        clears += r.events[static_cast<std::size_t>(i)].op == "clear";
     return clears;
 }
 
-long countOps(const QuestionResult& r, const std::string& op, const std::function<bool(const TraceEvent&)>& match) {
+long countOps(const QuestionResult& r, const std::string& op,
+              const std::function<bool(const TraceEvent&)>& match) {
     long n = 0;
     for (const TraceEvent& e : r.events) n += e.op == op && match(e);
     return n;
@@ -56,11 +60,12 @@ TEST(QuestionTopicsTest, CapitalsAskOnlyFormsOneAndThreeAboutTheMarkedRecord) {
     // a true statement's first line down to row 4, over the map.
     QuestionRun run;
     run.records = {
-        {"Springfield", "Alphaland", "1", "N"},
-        {"Shelbyville", "Betaland", "2", "N"},
-        {"Port Capital of Gammas", "Grand Duchy of Gammaland", "3", "Y", "Gamma Peso", "7.25", "Gammanese-Creolish-Mix", "1000"},
-        {"Port Capital of Gammas", "Deltaland", "4", "N"},
-        {"Ogdenville", "Epsilonland", "5", "N"},
+            {"Springfield", "Alphaland", "1", "N"},
+            {"Shelbyville", "Betaland", "2", "N"},
+            {"Port Capital of Gammas", "Grand Duchy of Gammaland", "3", "Y", "Gamma Peso", "7.25",
+             "Gammanese-Creolish-Mix", "1000"},
+            {"Port Capital of Gammas", "Deltaland", "4", "N"},
+            {"Ogdenville", "Epsilonland", "5", "N"},
     };
     run.topic = "1";
     const std::string country = "Grand Duchy of Gammaland";
@@ -144,7 +149,8 @@ TEST(QuestionTopicsTest, PopulationFormOneShowsTheWorldAndGivesNothingAway) {
             EXPECT_EQ(s.from(21, 2), "for this question.");
         } else {
             std::string country = s.from(3, 42);
-            EXPECT_EQ(s.from(15, 2), "Hint: " + country + " is in " + continentName(continentOfCountry[country]));
+            EXPECT_EQ(s.from(15, 2),
+                      "Hint: " + country + " is in " + continentName(continentOfCountry[country]));
             EXPECT_EQ(lines, mapLineCount(continentOfCountry[country]));
             EXPECT_EQ(s.from(4, 42), "has a population of ?");
             EXPECT_EQ(s.from(2 * r.correctPosition + 4, 45),
@@ -161,11 +167,11 @@ TEST(QuestionTopicsTest, CityQuestionNeverOffersACityOfTheAskedCountry) {
     // trimmed, so neither is a wrong choice when the other's country is asked.
     QuestionRun run;
     run.records = {
-        {"Alpha North", "Federation of Alphaland", "1", "Y"},
-        {"Alpha South", "Federation of Alphaland", "1", "N"},
-        {"Beta Town", "Betaland", "2", "Y"},
-        {"Gamma Town", "Gammaland", "3", "Y"},
-        {"Delta Town", "Deltaland", "4", "Y"},
+            {"Alpha North", "Federation of Alphaland", "1", "Y"},
+            {"Alpha South", "Federation of Alphaland", "1", "N"},
+            {"Beta Town", "Betaland", "2", "Y"},
+            {"Gamma Town", "Gammaland", "3", "Y"},
+            {"Delta Town", "Deltaland", "4", "Y"},
     };
     run.records[1].pad = '\0';
     run.topic = "6";
@@ -186,13 +192,17 @@ TEST(QuestionTopicsTest, CityQuestionNeverOffersACityOfTheAskedCountry) {
         for (int j = 1; j <= 4; ++j) {
             std::string city = visible(choiceText(s, j, ")"));
             ASSERT_TRUE(countryOfCity.count(city)) << city;
-            if (j == r.correctPosition) EXPECT_EQ(countryOfCity[city], country);
-            else EXPECT_NE(countryOfCity[city], country) << city << " offered for " << country;
+            if (j == r.correctPosition)
+                EXPECT_EQ(countryOfCity[city], country);
+            else
+                EXPECT_NE(countryOfCity[city], country) << city << " offered for " << country;
         }
         // Every try draws the map and types the hint again, before the question box.
         long hints = countOps(r, "box", [](const TraceEvent& e) { return isBox(e, 0, 109, 580, 121); });
         long boxes = countOps(r, "box", [](const TraceEvent& e) { return isBox(e, 280, 0, 638, 100); });
-        long typedHints = countOps(r, "print", [](const TraceEvent& e) { return e.number("row") == 15 && e.number("col") == 2; });
+        long typedHints = countOps(r, "print", [](const TraceEvent& e) {
+            return e.number("row") == 15 && e.number("col") == 2;
+        });
         EXPECT_EQ(hints, boxes);
         EXPECT_EQ(typedHints, hints);
         EXPECT_EQ(static_cast<long>(r.ops("line").size()), hints * mapLineCount(continentOfCountry[country]));
@@ -207,11 +217,11 @@ namespace {
 // other), and three others; "5.50" is the twins' population written differently.
 std::vector<FixtureRecord> twinRecords() {
     std::vector<FixtureRecord> records = {
-        {"Twin City", "Twinland", "1", "Y", "Twin Mark", "5.5", "Twinnish", "250"},
-        {"Twin Town", "Twinland", "2", "Y", "Twin Mark", "5.5", "Twinnish", "250"},
-        {"Three City", "Threeland", "3", "Y", "Three Mark", "3.3", "Threeish", "333"},
-        {"Four City", "Fourland", "4", "Y", "Four Mark", "4.4", "Fourish", "444"},
-        {"Five City", "Fiveland", "5", "Y", "Five Mark", "5.50", "Fiveish", "555"},
+            {"Twin City", "Twinland", "1", "Y", "Twin Mark", "5.5", "Twinnish", "250"},
+            {"Twin Town", "Twinland", "2", "Y", "Twin Mark", "5.5", "Twinnish", "250"},
+            {"Three City", "Threeland", "3", "Y", "Three Mark", "3.3", "Threeish", "333"},
+            {"Four City", "Fourland", "4", "Y", "Four Mark", "4.4", "Fourish", "444"},
+            {"Five City", "Fiveland", "5", "Y", "Five Mark", "5.50", "Fiveish", "555"},
     };
     records[1].pad = '\0';
     return records;
@@ -222,17 +232,17 @@ std::vector<FixtureRecord> twinRecords() {
 TEST(QuestionTopicsTest, StoredAndTrimmedComparisonsPerTopic) {
     struct Case {
         std::string topic;
-        int form;                 // 0: the topic's only form
+        int form;  // 0: the topic's only form
         std::string separator, unit;
-        int storedWidth;          // 0: compared trimmed; else the field's width, compared as stored
-        std::string twinText;     // the twins' text in the compared field
+        int storedWidth;       // 0: compared trimmed; else the field's width, compared as stored
+        std::string twinText;  // the twins' text in the compared field
     };
     const Case cases[] = {
-        {"2", 1, ")", "", 0, "Twinland"},             // countries, trimmed
-        {"2", 2, ") ", " millions.", 0, "5.5"},       // populations, trimmed
-        {"3", 0, ") ", " x 1000 km squared.", 0, "250"},
-        {"4", 1, ")", "", 24, "Twinnish"},            // languages, as stored
-        {"5", 0, ")", "", 15, "Twin Mark"},           // currencies, as stored
+            {"2", 1, ")", "", 0, "Twinland"},        // countries, trimmed
+            {"2", 2, ") ", " millions.", 0, "5.5"},  // populations, trimmed
+            {"3", 0, ") ", " x 1000 km squared.", 0, "250"},
+            {"4", 1, ")", "", 24, "Twinnish"},   // languages, as stored
+            {"5", 0, ")", "", 15, "Twin Mark"},  // currencies, as stored
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("topic " + c.topic + " form " + std::to_string(c.form));
@@ -255,7 +265,9 @@ TEST(QuestionTopicsTest, StoredAndTrimmedComparisonsPerTopic) {
                 std::string shown;
                 if (c.storedWidth) {
                     // The cells keep the padding: NULs and blanks tell the twins apart.
-                    shown = s.at(2 * j + 4, 45 + static_cast<int>(std::to_string(j).size() + c.separator.size()), c.storedWidth);
+                    shown = s.at(2 * j + 4,
+                                 45 + static_cast<int>(std::to_string(j).size() + c.separator.size()),
+                                 c.storedWidth);
                     EXPECT_NE(shown, r.correctAnswer) << "choice " << j;
                 } else {
                     shown = choiceText(s, j, c.separator);
@@ -328,43 +340,81 @@ TEST(QuestionTopicsTest, QuestionLinesAndPanelsPerTopic) {
         std::map<int, std::string> panel;
     };
     // The expected screen of each topic and form, from the subject's record (blank padded).
-    auto expected = [](const std::string& topic, int form, const FixtureRecord& f, const std::string& statedText) {
-        const std::string country = f.country, pop = f.population, lang = f.language, money = f.money, area = f.area;
+    auto expected = [](const std::string& topic, int form, const FixtureRecord& f,
+                       const std::string& statedText) {
+        const std::string country = f.country, pop = f.population, lang = f.language, money = f.money,
+                          area = f.area;
         if (topic == "1" && form == 1)
-            return Expected{"What is the capital of", padded(country, 28) + "?",
-                            {{18, "Information on:" + country}, {20, "Population :" + pop}, {21, "Language spoken:" + lang},
-                             {22, "Money used:" + money}, {23, "Area in km squared:" + area + " x 1000"}}};
+            return Expected{"What is the capital of",
+                            padded(country, 28) + "?",
+                            {{18, "Information on:" + country},
+                             {20, "Population :" + pop},
+                             {21, "Language spoken:" + lang},
+                             {22, "Money used:" + money},
+                             {23, "Area in km squared:" + area + " x 1000"}}};
         if (topic == "1")
-            return Expected{statedText + " is the capitol of", country + ".",
-                            {{18, "Information on:" + country}, {20, "Population :" + pop}, {21, "Language spoken:" + lang},
-                             {22, "Money used:" + money}, {23, ""}}};
+            return Expected{statedText + " is the capitol of",
+                            country + ".",
+                            {{18, "Information on:" + country},
+                             {20, "Population :" + pop},
+                             {21, "Language spoken:" + lang},
+                             {22, "Money used:" + money},
+                             {23, ""}}};
         if (topic == "2" && form == 1)
-            return Expected{"", "which country ?",
-                            {{18, "Information on country."}, {20, "No information can be given."}, {21, "for this question."},
-                             {22, ""}, {23, ""}}};
+            return Expected{"",
+                            "which country ?",
+                            {{18, "Information on country."},
+                             {20, "No information can be given."},
+                             {21, "for this question."},
+                             {22, ""},
+                             {23, ""}}};
         if (topic == "2")
-            return Expected{country, "has a population of ?",
-                            {{18, "Information " + country}, {20, ""}, {21, "Language spoken:" + lang}, {22, "Money used:" + money},
+            return Expected{country,
+                            "has a population of ?",
+                            {{18, "Information " + country},
+                             {20, ""},
+                             {21, "Language spoken:" + lang},
+                             {22, "Money used:" + money},
                              {23, "Area in km squared:" + area + " x 1000"}}};
         if (topic == "3")
-            return Expected{"What is the area of", country + "?",
-                            {{18, "Information on:" + country}, {20, ""}, {21, "Language spoken:" + lang},
-                             {22, "Money used:" + money}, {23, ""}}};
+            return Expected{"What is the area of",
+                            country + "?",
+                            {{18, "Information on:" + country},
+                             {20, ""},
+                             {21, "Language spoken:" + lang},
+                             {22, "Money used:" + money},
+                             {23, ""}}};
         if (topic == "4" && form == 1)
-            return Expected{"What language do they speak in", padded(country, 28) + " ?",
-                            {{18, "Information on country."}, {20, "Population :" + pop}, {21, "Area:" + area + "x 1000 km squared."},
-                             {22, "Money used:" + money}, {23, ""}}};
+            return Expected{"What language do they speak in",
+                            padded(country, 28) + " ?",
+                            {{18, "Information on country."},
+                             {20, "Population :" + pop},
+                             {21, "Area:" + area + "x 1000 km squared."},
+                             {22, "Money used:" + money},
+                             {23, ""}}};
         if (topic == "4")
-            return Expected{statedText + " is spoken in", country + ".",
-                            {{18, "Information on:" + country}, {20, "Population :" + pop}, {21, "Money used:" + money},
-                             {22, ""}, {23, ""}}};
+            return Expected{statedText + " is spoken in",
+                            country + ".",
+                            {{18, "Information on:" + country},
+                             {20, "Population :" + pop},
+                             {21, "Money used:" + money},
+                             {22, ""},
+                             {23, ""}}};
         if (topic == "5")
-            return Expected{"What money do they use in", country + " ?",
-                            {{18, "Information " + country}, {20, "Population :" + pop}, {21, "Area:" + area + " x 1000 km squared."},
-                             {22, "Language spoken:" + lang}, {23, ""}}};
-        return Expected{"What city of these four", "is located in " + country,
-                        {{18, "Information on:" + country}, {20, "Population :" + pop}, {21, "Language spoken:" + lang},
-                         {22, "Money used:" + money}, {23, "Area in km squared:" + area + " x 1000"}}};
+            return Expected{"What money do they use in",
+                            country + " ?",
+                            {{18, "Information " + country},
+                             {20, "Population :" + pop},
+                             {21, "Area:" + area + " x 1000 km squared."},
+                             {22, "Language spoken:" + lang},
+                             {23, ""}}};
+        return Expected{"What city of these four",
+                        "is located in " + country,
+                        {{18, "Information on:" + country},
+                         {20, "Population :" + pop},
+                         {21, "Language spoken:" + lang},
+                         {22, "Money used:" + money},
+                         {23, "Area in km squared:" + area + " x 1000"}}};
     };
     const std::vector<FixtureRecord> records = plainRecords();
     struct Form {
@@ -372,23 +422,31 @@ TEST(QuestionTopicsTest, QuestionLinesAndPanelsPerTopic) {
         int form;
         std::string separator, unit;
     };
-    const Form forms[] = {{"1", 1, ")", ""}, {"1", 3, ")", ""}, {"2", 1, ")", ""}, {"2", 2, ") ", " millions."},
-                          {"3", 0, ") ", " x 1000 km squared."}, {"4", 1, ")", ""}, {"4", 2, ")", ""},
-                          {"5", 0, ")", ""}, {"6", 0, ")", ""}};
+    const Form forms[] = {{"1", 1, ")", ""},
+                          {"1", 3, ")", ""},
+                          {"2", 1, ")", ""},
+                          {"2", 2, ") ", " millions."},
+                          {"3", 0, ") ", " x 1000 km squared."},
+                          {"4", 1, ")", ""},
+                          {"4", 2, ")", ""},
+                          {"5", 0, ")", ""},
+                          {"6", 0, ")", ""}};
     for (const Form& f : forms) {
         SCOPED_TRACE("topic " + f.topic + " form " + std::to_string(f.form));
         QuestionRun run;
         run.records = records;
         run.topic = f.topic;
-        QuestionResult r = firstSeedWhere(run, [&f](const QuestionResult& q) { return !f.form || q.form == f.form; });
+        QuestionResult r =
+                firstSeedWhere(run, [&f](const QuestionResult& q) { return !f.form || q.form == f.form; });
         ScreenText s = r.questionScreen();
         // The subject: the record whose country the question names (or, for form 1 of
         // populations, whose country is the answer).
         const FixtureRecord* subject = nullptr;
         for (const FixtureRecord& rec : records) {
-            bool named = f.topic == "2" && f.form == 1 ? rec.country == r.correctAnswer
-                                                       : s.from(4, 42).find(rec.country) != std::string::npos ||
-                                                             s.from(3, 42) == rec.country;
+            bool named = f.topic == "2" && f.form == 1
+                                 ? rec.country == r.correctAnswer
+                                 : s.from(4, 42).find(rec.country) != std::string::npos ||
+                                           s.from(3, 42) == rec.country;
             if (named) subject = &rec;
         }
         ASSERT_NE(subject, nullptr);
@@ -417,7 +475,7 @@ TEST(QuestionTopicsTest, QuestionLinesAndPanelsPerTopic) {
         for (auto [x1, y1, x2, y2] : {std::array{280, 0, 638, 100}, std::array{0, 130, 300, 199},
                                       std::array{320, 130, 639, 199}, std::array{0, 109, 580, 121}})
             EXPECT_EQ(countOps(r, "box", [&](const TraceEvent& b) { return isBox(b, x1, y1, x2, y2); }), 1)
-                << x1 << "," << y1;
+                    << x1 << "," << y1;
     }
 }
 
@@ -449,10 +507,10 @@ TEST(QuestionTopicsTest, TooSmallDatabaseShowsWhyAndAsksNothing) {
     std::vector<FixtureRecord> oneMoney = plainRecords();
     for (FixtureRecord& f : oneMoney) f.money = "Euro";
     const Case cases[] = {
-        {"3", plainRecords(), 4},  // three records in play
-        {"1", noCapital, 0},
-        {"6", oneCountry, 0},
-        {"5", oneMoney, 0},
+            {"3", plainRecords(), 4},  // three records in play
+            {"1", noCapital, 0},
+            {"6", oneCountry, 0},
+            {"5", oneMoney, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("topic " + c.topic);

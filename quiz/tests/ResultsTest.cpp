@@ -39,8 +39,8 @@ TEST(ResultsAverage, IsThePercentageRoundedDown) {
     struct Case {
         int questions, score, percent;
     };
-    const Case cases[] = {{5, 3, 60}, {15, 7, 46}, {15, 1, 6}, {15, 2, 13}, {100, 99, 99},
-                          {25, 25, 100}, {50, 0, 0}, {15, 14, 93}};
+    const Case cases[] = {{5, 3, 60},    {15, 7, 46},   {15, 1, 6}, {15, 2, 13},
+                          {100, 99, 99}, {25, 25, 100}, {50, 0, 0}, {15, 14, 93}};
     for (const Case& c : cases) {
         GameState game = playersWith(c.questions, {c.score});
         EXPECT_EQ(averagePercent(game, 1), c.percent) << c.score << " of " << c.questions;
@@ -68,22 +68,23 @@ TEST(ResultsComment, BandEdgesAndCoins) {
         const char* comment;
     };
     const Case cases[] = {
-        {0, 1, "To play as many times as possible."},
-        {9, 2, "You should read over your geography books."},
-        {10, 1, "Today is probably not your day."},
-        {29, 2, "You probably knew the answers, but you probably pressed the wrong keys."},
-        {39, 2, "Don't worry this is only a quiz."},
-        {46, 1, "Your score was not that bad, all your answers were very close."},
-        {59, 2, "Good work, you are one of the few, who has passed my quiz."},
-        {60, 1, "Great score, you must be good in geography."},
-        {79, 2, "Fantastic score, you must be an expert in geography."},
-        {80, 1, "I don't believe it, are you a relative of Quintavo ?"},
-        {89, 2, "Are you a geologist by any chance ?"},
-        {99, 2, "I don't believe your score, are you a professor in a university ?"},
-        {100, 1, "You are too good for me, I will give you harder questions next time."},
-        {100, 2, "You are too good for me, I will give you harder questions next time."},
+            {0, 1, "To play as many times as possible."},
+            {9, 2, "You should read over your geography books."},
+            {10, 1, "Today is probably not your day."},
+            {29, 2, "You probably knew the answers, but you probably pressed the wrong keys."},
+            {39, 2, "Don't worry this is only a quiz."},
+            {46, 1, "Your score was not that bad, all your answers were very close."},
+            {59, 2, "Good work, you are one of the few, who has passed my quiz."},
+            {60, 1, "Great score, you must be good in geography."},
+            {79, 2, "Fantastic score, you must be an expert in geography."},
+            {80, 1, "I don't believe it, are you a relative of Quintavo ?"},
+            {89, 2, "Are you a geologist by any chance ?"},
+            {99, 2, "I don't believe your score, are you a professor in a university ?"},
+            {100, 1, "You are too good for me, I will give you harder questions next time."},
+            {100, 2, "You are too good for me, I will give you harder questions next time."},
     };
-    for (const Case& c : cases) EXPECT_EQ(pickComment(c.average, c.coin), c.comment) << c.average << " coin " << c.coin;
+    for (const Case& c : cases)
+        EXPECT_EQ(pickComment(c.average, c.coin), c.comment) << c.average << " coin " << c.coin;
 }
 
 TEST(ResultsPage, OnePlayerHasNoPositionLine) {
@@ -135,7 +136,11 @@ TEST(ResultsPage, SecondAndThirdPlaces) {
 
 TEST(ResultsPage, WaitsForXIgnoringEveryOtherKey) {
     GameState game = playersWith(5, {5, 0});
-    auto pages = pagesOf(game, "\r\x1b" "aX" "q" "x");
+    auto pages = pagesOf(game,
+                         "\r\x1b"
+                         "aX"
+                         "q"
+                         "x");
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_EQ(pages[0].keys, (std::vector<std::string>{"\r", "\x1b", "a", "X"}));
     EXPECT_EQ(pages[1].keys, (std::vector<std::string>{"q", "x"}));

@@ -50,7 +50,8 @@ TEST(SetupPlayerCount, IgnoresOtherKeysAndLeavesTheBlinkingRegionShown) {
     EXPECT_GT(blinks, 4);
     EXPECT_EQ(blinks % 2, 0) << "the region must end as the picture shows it";
     bool countShown = false;
-    for (const auto& p : gameflow::printsOf(run.trace)) countShown = countShown || (p.row == 6 && p.column == 23 && p.text == " 3 ");
+    for (const auto& p : gameflow::printsOf(run.trace))
+        countShown = countShown || (p.row == 6 && p.column == 23 && p.text == " 3 ");
     EXPECT_TRUE(countShown);
     Screen board = firstBoard(run);
     EXPECT_EQ(board.at(8, 22, 5), "1)Cy ");
@@ -118,7 +119,8 @@ TEST(SetupNameEntry, KeyPollCountWrapsAboveTenThousand) {
     fs::current_path(folder);
     GameState game;
     game.keyPollCount = 9999;
-    gameflow::traceOf("1ab\r", [&] { PlayerCountScreen(game); }, console::Mode::Graphics320);
+    gameflow::traceOf(
+            "1ab\r", [&] { PlayerCountScreen(game); }, console::Mode::Graphics320);
     fs::current_path(previous);
     // Three polls of the name entry: 10000, 10001 (wraps to -9823), -9822.
     EXPECT_EQ(game.keyPollCount, -9822);
@@ -132,10 +134,12 @@ TEST(SetupAnswerTime, EachKeyGivesItsTimerSteps) {
         int answerTime;
     };
     // 0 and 7 to 9 and letters are ignored; 5 (ULTRA FAST) lies between 750 and 100.
-    const Case cases[] = {{"1", 3000}, {"2", 2000}, {"3", 1500}, {"4", 750}, {"5", 400}, {"6", 100}, {"0789a\r5", 400}};
+    const Case cases[] = {{"1", 3000}, {"2", 2000}, {"3", 1500},      {"4", 750},
+                          {"5", 400},  {"6", 100},  {"0789a\r5", 400}};
     for (const Case& c : cases) {
         GameState game;
-        auto trace = gameflow::traceOf(c.keys, [&] { AnswerTimeScreen(game); }, console::Mode::Graphics320);
+        auto trace = gameflow::traceOf(
+                c.keys, [&] { AnswerTimeScreen(game); }, console::Mode::Graphics320);
         EXPECT_EQ(game.answerTime, c.answerTime) << c.keys;
         EXPECT_TRUE(console::state().keys.empty()) << c.keys;
         Screen screen = gameflow::screensOf(trace).back();
@@ -154,16 +158,18 @@ TEST(SetupQuestionCount, EachKeyGivesItsQuestionCount) {
         std::string keys;
         int questions;
     };
-    const Case cases[] = {{"1", 5},  {"2", 10}, {"3", 15}, {"4", 20},
+    const Case cases[] = {{"1", 5},  {"2", 10}, {"3", 15},  {"4", 20},
                           {"5", 25}, {"6", 50}, {"7", 100}, {"089xZ\r3", 15}};
     for (const Case& c : cases) {
         GameState game;
-        auto trace = gameflow::traceOf(c.keys, [&] { QuestionCountScreen(game); }, console::Mode::Graphics320);
+        auto trace = gameflow::traceOf(
+                c.keys, [&] { QuestionCountScreen(game); }, console::Mode::Graphics320);
         EXPECT_EQ(game.questionsPerPlayer, c.questions) << c.keys;
         EXPECT_TRUE(console::state().keys.empty()) << c.keys;
         Screen screen = gameflow::screensOf(trace).back();
         EXPECT_EQ(screen.row(1), "How many questions would you like ?");
-        const char* lines[] = {"1) Five.", "2) Ten.", "3) Fifteen.", "4) Twenty.", "5) Twentyfive.", "6) Fifty.", "7) Hundred."};
+        const char* lines[] = {"1) Five.",       "2) Ten.",   "3) Fifteen.", "4) Twenty.",
+                               "5) Twentyfive.", "6) Fifty.", "7) Hundred."};
         for (int i = 0; i < 7; ++i) EXPECT_EQ(screen.row(3 + 2 * i).substr(9), lines[i]);
     }
 }

@@ -29,8 +29,8 @@ std::string readBytes(const std::string& name) {
 
 // Widths the quiz shows (the city question cuts countries at 17, the panel languages at 17; a
 // capital over 20 characters pushes the statement line over the map).
-const std::map<std::string, std::size_t> shownWidth = {
-    {"city", 20}, {"country", 17}, {"money", 15}, {"population", 10}, {"language", 17}, {"area", 10}};
+const std::map<std::string, std::size_t> shownWidth = {{"city", 20},       {"country", 17},  {"money", 15},
+                                                       {"population", 10}, {"language", 17}, {"area", 10}};
 
 bool isLetterOrSign(unsigned char c) {
     if (c >= 32 && c < 127) return true;
@@ -87,13 +87,20 @@ TEST(ShippedDataTest, FactsThatChangedRecentlyAreCurrent) {
         const char* value;
     };
     const Fact facts[] = {
-        {"Kazakhstan", &CountryRecord::city, "Astana"}, {"Croatia", &CountryRecord::money, "Euro"},
-        {"Bulgaria", &CountryRecord::money, "Euro"},     {"Sierra Leone", &CountryRecord::money, "Leone"},
-        {"Zimbabwe", &CountryRecord::money, "Zimbabwe Gold"}, {"Germany", &CountryRecord::area, "357"},
-        {"Russia", &CountryRecord::continentCode, "3"},  {"Turkey", &CountryRecord::continentCode, "5"},
-        {"Egypt", &CountryRecord::continentCode, "4"},   {"Cyprus", &CountryRecord::continentCode, "5"},
-        {"Timor-Leste", &CountryRecord::continentCode, "5"}, {"Mexico", &CountryRecord::continentCode, "1"},
-        {"Cuba", &CountryRecord::continentCode, "1"},    {"Fiji", &CountryRecord::continentCode, "6"},
+            {"Kazakhstan", &CountryRecord::city, "Astana"},
+            {"Croatia", &CountryRecord::money, "Euro"},
+            {"Bulgaria", &CountryRecord::money, "Euro"},
+            {"Sierra Leone", &CountryRecord::money, "Leone"},
+            {"Zimbabwe", &CountryRecord::money, "Zimbabwe Gold"},
+            {"Germany", &CountryRecord::area, "357"},
+            {"Russia", &CountryRecord::continentCode, "3"},
+            {"Turkey", &CountryRecord::continentCode, "5"},
+            {"Egypt", &CountryRecord::continentCode, "4"},
+            {"Cyprus", &CountryRecord::continentCode, "5"},
+            {"Timor-Leste", &CountryRecord::continentCode, "5"},
+            {"Mexico", &CountryRecord::continentCode, "1"},
+            {"Cuba", &CountryRecord::continentCode, "1"},
+            {"Fiji", &CountryRecord::continentCode, "6"},
     };
     for (const Fact& f : facts) {
         ASSERT_TRUE(capitalOf.count(f.country)) << f.country;
@@ -106,7 +113,8 @@ TEST(ShippedDataTest, EveryTopicCanBeAsked) {
     std::filesystem::current_path(dataDir());
     GameState state;
     openDatabase(state);
-    for (const char* topic : {"1", "2", "3", "4", "5", "6"}) EXPECT_EQ(databaseShortfall(state, topic), "") << topic;
+    for (const char* topic : {"1", "2", "3", "4", "5", "6"})
+        EXPECT_EQ(databaseShortfall(state, topic), "") << topic;
     std::filesystem::current_path(previous);
 }
 

@@ -37,12 +37,12 @@ TEST(TurnBoardRanking, BestFirstHigherNumberFirstAmongTies) {
         std::vector<std::pair<int, int>> expected;  // (player, place), best first
     };
     const Case cases[] = {
-        {4, {0, 2, 7, 7, 0}, {{3, 1}, {2, 1}, {1, 2}, {4, 3}}},
-        {3, {0, 5, 5, 3}, {{2, 1}, {1, 1}, {3, 2}}},
-        {4, {0, 0, 0, 0, 0}, {{4, 1}, {3, 1}, {2, 1}, {1, 1}}},
-        {4, {0, 1, 2, 3, 4}, {{4, 1}, {3, 2}, {2, 3}, {1, 4}}},
-        {2, {0, 0, 9}, {{2, 1}, {1, 2}}},
-        {1, {0, 6}, {{1, 1}}},
+            {4, {0, 2, 7, 7, 0}, {{3, 1}, {2, 1}, {1, 2}, {4, 3}}},
+            {3, {0, 5, 5, 3}, {{2, 1}, {1, 1}, {3, 2}}},
+            {4, {0, 0, 0, 0, 0}, {{4, 1}, {3, 1}, {2, 1}, {1, 1}}},
+            {4, {0, 1, 2, 3, 4}, {{4, 1}, {3, 2}, {2, 3}, {1, 4}}},
+            {2, {0, 0, 9}, {{2, 1}, {1, 2}}},
+            {1, {0, 6}, {{1, 1}}},
     };
     for (const Case& c : cases) {
         GameState game;
@@ -114,7 +114,11 @@ TEST(TurnBoardQuit, OnlyNoReturnsToTheTurn) {
     // Stray keys are ignored; "n" or "N" returns without redrawing the board.
     for (const std::string answer : {"n", "N"}) {
         GameState game = fourPlayers({});
-        auto screens = gameflow::screensOf(gameflow::traceOf("\x1b" "a\rq\x1b" + answer, [&] { TurnBoard(game); }));
+        auto screens =
+                gameflow::screensOf(gameflow::traceOf("\x1b"
+                                                      "a\rq\x1b" +
+                                                              answer,
+                                                      [&] { TurnBoard(game); }));
         const Screen& last = screens.back();
         EXPECT_EQ(last.row(1), "Are you sure that you want to quit (Y/N) ?");
         EXPECT_EQ(last.keys, (std::vector<std::string>{"a", "\r", "q", "\x1b", answer}));

@@ -30,8 +30,10 @@ namespace {
 std::string shellQuote(const std::string& s) {
     std::string out = "'";
     for (char c : s) {
-        if (c == '\'') out += "'\\''";
-        else out += c;
+        if (c == '\'')
+            out += "'\\''";
+        else
+            out += c;
     }
     return out + "'";
 }
@@ -45,9 +47,13 @@ fs::path setting(const char* name, const char* fallback) {
 }
 }  // namespace
 
-fs::path programPath(const std::string& program) { return setting("PROGRAM_DIR", DEFAULT_PROGRAM_DIR) / program; }
+fs::path programPath(const std::string& program) {
+    return setting("PROGRAM_DIR", DEFAULT_PROGRAM_DIR) / program;
+}
 fs::path dataPath(const std::string& file) { return setting("DATA_DIR", DEFAULT_DATA_DIR) / file; }
-fs::path sharedFixture(const std::string& file) { return setting("SHARED_FIXTURES", DEFAULT_SHARED_FIXTURES) / file; }
+fs::path sharedFixture(const std::string& file) {
+    return setting("SHARED_FIXTURES", DEFAULT_SHARED_FIXTURES) / file;
+}
 
 fs::path scratchFolder() {
     std::string pattern = (fs::temp_directory_path() / "pc-test-XXXXXX").string();
@@ -63,7 +69,9 @@ std::vector<std::string> RunResult::events(const std::string& op) const {
     return out;
 }
 
-std::string RunResult::snapshotText(const std::string& name) const { return readFile(snapDir / (name + ".txt")); }
+std::string RunResult::snapshotText(const std::string& name) const {
+    return readFile(snapDir / (name + ".txt"));
+}
 
 std::string traceField(const std::string& line, const std::string& name) {
     std::string key = "\"" + name + "\":";
@@ -94,12 +102,14 @@ RunResult runHeadless(const std::string& program, const RunOptions& options) {
     r.folder = options.folder.empty() ? scratchFolder() : options.folder;
     r.snapDir = r.folder / "snaps";
     fs::create_directories(r.snapDir);
-    for (const auto& f : options.files) fs::copy_file(f, r.folder / f.filename(), fs::copy_options::overwrite_existing);
+    for (const auto& f : options.files)
+        fs::copy_file(f, r.folder / f.filename(), fs::copy_options::overwrite_existing);
     fs::path keys = r.folder / "keys.txt", trace = r.folder / "trace.jsonl", err = r.folder / "stderr.txt";
     std::ofstream(keys, std::ios::binary) << options.keys;
 
-    std::string command = "cd " + shellQuote(r.folder.string()) + " && env PC_CONSOLE=headless PC_KEYS=" +
-                          shellQuote(keys.string()) + " PC_TRACE=" + shellQuote(trace.string()) +
+    std::string command = "cd " + shellQuote(r.folder.string()) +
+                          " && env PC_CONSOLE=headless PC_KEYS=" + shellQuote(keys.string()) +
+                          " PC_TRACE=" + shellQuote(trace.string()) +
                           " PC_SNAPDIR=" + shellQuote(r.snapDir.string());
     for (const auto& [k, v] : options.env) command += " " + k + "=" + shellQuote(v);
     command += " " + shellQuote(programPath(program).string());

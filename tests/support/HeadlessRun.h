@@ -21,10 +21,10 @@ struct RunResult {
 };
 
 struct RunOptions {
-    std::string keys;                         // the key script
-    std::map<std::string, std::string> env;   // extra settings, e.g. PC_CLOCK
-    std::vector<std::filesystem::path> files; // copied into the folder before the run
-    std::filesystem::path folder;             // default: a new scratch folder
+    std::string keys;                          // the key script
+    std::map<std::string, std::string> env;    // extra settings, e.g. PC_CLOCK
+    std::vector<std::filesystem::path> files;  // copied into the folder before the run
+    std::filesystem::path folder;              // default: a new scratch folder
     std::vector<std::string> arguments;
 };
 
@@ -35,7 +35,7 @@ std::filesystem::path programPath(const std::string& program);
 std::filesystem::path dataPath(const std::string& file);  // a shipped data file
 // A file from the outside fixtures beside the project (may be missing: skip then).
 std::filesystem::path sharedFixture(const std::string& file);
-std::filesystem::path scratchFolder();                     // a new empty folder
+std::filesystem::path scratchFolder();  // a new empty folder
 
 // The whole of a file ("" when it cannot be read), and a text cut into its lines.
 std::string readFile(const std::filesystem::path& path);

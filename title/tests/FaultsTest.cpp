@@ -1,7 +1,7 @@
 // A damaged title picture: the title stops with a message that names the picture and what is
 // wrong with it, and never starts the quiz.
-#include "title/TitleSequence.h"
 #include "tests/support/HeadlessRun.h"
+#include "title/TitleSequence.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +19,11 @@ TEST(DamagedTitlePicture, StopsNamingTheFileAndTheFault) {
         std::string message;
     };
     const std::vector<Case> cases = {
-        {header.substr(0, 4), "the picture " + std::string(titlePicture) + " is too short for its 7-byte header"},
-        {header + std::string(100, '\x55'),
-         "the picture " + std::string(titlePicture) + " is truncated: it states 16384 bytes of image but holds 100"},
+            {header.substr(0, 4),
+             "the picture " + std::string(titlePicture) + " is too short for its 7-byte header"},
+            {header + std::string(100, '\x55'),
+             "the picture " + std::string(titlePicture) +
+                     " is truncated: it states 16384 bytes of image but holds 100"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);

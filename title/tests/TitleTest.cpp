@@ -26,7 +26,9 @@ std::string pictureBytes() {
     return bytes;
 }
 
-void writeFile(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+void writeFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
 
 // A folder with the picture and a stand-in quiz that leaves a mark when it starts.
 fs::path titleFolder(bool picture = true, bool quiz = true) {
@@ -71,9 +73,9 @@ TEST(TitleSequence, LettersEndInPlaceWithTheCreditAndHandOverToQuiz) {
     std::map<std::pair<int, int>, char> letters;
     for (const auto& [cell, c] : printedCells(run))
         if (c != ' ' && cell.first != 24) letters[cell] = c;
-    const std::map<std::pair<int, int>, char> expected{
-        {{20, 14}, 'W'}, {{20, 16}, 'r'}, {{20, 18}, 'i'}, {{20, 20}, 't'}, {{20, 22}, 't'},
-        {{20, 24}, 'e'}, {{20, 26}, 'n'}, {{22, 19}, 'b'}, {{22, 21}, 'y'}};
+    const std::map<std::pair<int, int>, char> expected{{{20, 14}, 'W'}, {{20, 16}, 'r'}, {{20, 18}, 'i'},
+                                                       {{20, 20}, 't'}, {{20, 22}, 't'}, {{20, 24}, 'e'},
+                                                       {{20, 26}, 'n'}, {{22, 19}, 'b'}, {{22, 21}, 'y'}};
     EXPECT_EQ(letters, expected);
 
     // The credit comes out of column 6 from its end, one more character each print.
@@ -178,7 +180,8 @@ TEST(TitleSequence, FinalScreenShowsTracksLettersAndCursor) {
     EXPECT_EQ(console::cursorColumn(), 7);
     EXPECT_EQ(title.toneCounter, 349 % 5);
     const std::string word = "Written";
-    for (int i = 0; i < 7; ++i) EXPECT_TRUE(cellShows(20, 14 + 2 * i, word[static_cast<std::size_t>(i)])) << i;
+    for (int i = 0; i < 7; ++i)
+        EXPECT_TRUE(cellShows(20, 14 + 2 * i, word[static_cast<std::size_t>(i)])) << i;
     EXPECT_TRUE(cellShows(22, 19, 'b'));
     EXPECT_TRUE(cellShows(22, 21, 'y'));
     for (int col = 15; col <= 25; col += 2) EXPECT_TRUE(cellShows(20, col, ' ')) << "track at column " << col;

@@ -9,8 +9,8 @@
 namespace menuc {
 namespace {
 
-constexpr std::array<std::string_view, 8> roleNames = {
-    "title", "background", "menu", "message", "clock", "alert", "highlight", "spare"};
+constexpr std::array<std::string_view, 8> roleNames = {"title", "background", "menu",      "message",
+                                                       "clock", "alert",      "highlight", "spare"};
 
 std::string hex(long value) {
     char text[16];
@@ -44,8 +44,8 @@ std::string dumpMenuFile(std::string_view bytes, const std::string& fileName, st
     const std::string base = baseNameOf(fileName);
     std::string out = "# " + fileName + "\n";
     if (base == menu::mainMenuName) {
-        out += std::string("# master password: ") +
-               (menu::isNoPassword(content.lastEight) ? "none" : "set") + "\n";
+        out += std::string("# master password: ") + (menu::isNoPassword(content.lastEight) ? "none" : "set") +
+               "\n";
     }
     out += "menu: " + base + "\n";
     out += "title: " + cp437ToSource(m.menuTitle, false) + "\n";
@@ -60,11 +60,11 @@ std::string dumpMenuFile(std::string_view bytes, const std::string& fileName, st
         out += "pattern: " + std::to_string(o.fillChar) + "\n";
         out += "saver: " + std::to_string(o.saverDelay) + "\n";
         out += "shadow: " + hex(o.shadowAttr) + "  # " + colourName(o.shadowAttr) + "\n";
-        const std::string canonical =
-            (o.saverDelay == 0 && o.shadowAttr == 8)
-                ? std::to_string(o.fillChar)
-                : std::to_string(o.fillChar) + "*" + std::to_string(o.saverDelay) + "=" +
-                      std::to_string(o.shadowAttr);
+        const std::string canonical = (o.saverDelay == 0 && o.shadowAttr == 8)
+                                              ? std::to_string(o.fillChar)
+                                              : std::to_string(o.fillChar) + "*" +
+                                                        std::to_string(o.saverDelay) + "=" +
+                                                        std::to_string(o.shadowAttr);
         if (m.optionsLine != canonical) {
             out += "# options line as written: \"" + cp437ToSource(m.optionsLine, false) + "\"\n";
         }
@@ -113,7 +113,8 @@ std::string dumpMenuFile(std::string_view bytes, const std::string& fileName, st
         }
         std::size_t first = 0;
         if (item.kind == "M") {
-            out += "  submenu: " + (item.commands.empty() ? std::string() : cp437ToSource(item.commands[0], false)) + "\n";
+            out += "  submenu: " +
+                   (item.commands.empty() ? std::string() : cp437ToSource(item.commands[0], false)) + "\n";
             first = 1;
         } else if (item.kind != "P") {
             out += "  # kind line as written: \"" + cp437ToSource(item.kind, false) + "\"\n";

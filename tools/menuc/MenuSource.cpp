@@ -11,13 +11,13 @@
 namespace menuc {
 namespace {
 
-constexpr std::array<std::string_view, 8> roleNames = {
-    "title", "background", "menu", "message", "clock", "alert", "highlight", "spare"};
+constexpr std::array<std::string_view, 8> roleNames = {"title", "background", "menu",      "message",
+                                                       "clock", "alert",      "highlight", "spare"};
 
 constexpr std::array<std::string_view, 16> colourNames = {
-    "black",     "blue",       "green",       "cyan",       "red",           "magenta",
-    "brown",     "light grey", "dark grey",   "light blue", "light green",   "light cyan",
-    "light red", "light magenta", "yellow",   "white"};
+        "black",     "blue",          "green",     "cyan",       "red",         "magenta",
+        "brown",     "light grey",    "dark grey", "light blue", "light green", "light cyan",
+        "light red", "light magenta", "yellow",    "white"};
 
 constexpr std::size_t longestTitle = 74;  // the title box and its shadow fill the screen then
 constexpr int defaultPattern = 176;
@@ -73,11 +73,10 @@ std::optional<long> numberIn(std::string_view text) {
     }
     long value = 0;
     for (char c : text) {
-        const int digit = std::isdigit(static_cast<unsigned char>(c))
-                              ? c - '0'
-                              : (base == 16 && std::isxdigit(static_cast<unsigned char>(c)))
-                                    ? std::tolower(static_cast<unsigned char>(c)) - 'a' + 10
-                                    : -1;
+        const int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
+                          : (base == 16 && std::isxdigit(static_cast<unsigned char>(c)))
+                                  ? std::tolower(static_cast<unsigned char>(c)) - 'a' + 10
+                                  : -1;
         if (digit < 0) {
             return std::nullopt;
         }
@@ -88,9 +87,13 @@ std::optional<long> numberIn(std::string_view text) {
 
 std::optional<int> singleColour(std::string_view text) {
     std::string name = normalWords(text);
-    for (const auto& [alias, real] : std::initializer_list<std::pair<std::string_view, std::string_view>>{
-             {"gray", "light grey"}, {"grey", "light grey"}, {"light gray", "light grey"},
-             {"dark gray", "dark grey"}, {"lightgrey", "light grey"}, {"darkgrey", "dark grey"}}) {
+    for (const auto& [alias, real] :
+         std::initializer_list<std::pair<std::string_view, std::string_view>>{{"gray", "light grey"},
+                                                                              {"grey", "light grey"},
+                                                                              {"light gray", "light grey"},
+                                                                              {"dark gray", "dark grey"},
+                                                                              {"lightgrey", "light grey"},
+                                                                              {"darkgrey", "dark grey"}}) {
         if (name == alias) {
             name = real;
         }
@@ -104,10 +107,9 @@ std::optional<int> singleColour(std::string_view text) {
 }
 
 bool validMenuName(std::string_view name) {
-    return !name.empty() && name.size() <= 8 &&
-           std::all_of(name.begin(), name.end(), [](char c) {
-               return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
-           });
+    return !name.empty() && name.size() <= 8 && std::all_of(name.begin(), name.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+    });
 }
 
 std::string upper(std::string_view text) {
@@ -120,8 +122,7 @@ std::string upper(std::string_view text) {
 
 // Keys whose value is a text that runs to the end of the line, "#" included.
 bool isTextKey(const std::string& key) {
-    return key == "title" || key == "item" || key == "run" || key == "password" ||
-           key == "master password";
+    return key == "title" || key == "item" || key == "run" || key == "password" || key == "master password";
 }
 
 // The value without a trailing comment: "#" after a blank, to the end of the line.
@@ -232,8 +233,8 @@ private:
     std::optional<int> number(std::string_view value, long low, long high, const std::string& what) {
         const std::optional<long> n = numberIn(value);
         if (!n || *n < low || *n > high) {
-            error(what + " must be a number from " + std::to_string(low) + " to " +
-                  std::to_string(high) + ", found \"" + std::string(value) + "\"");
+            error(what + " must be a number from " + std::to_string(low) + " to " + std::to_string(high) +
+                  ", found \"" + std::string(value) + "\"");
             return std::nullopt;
         }
         return static_cast<int>(*n);
@@ -247,8 +248,8 @@ private:
         }
         for (const SourceMenu& other : tree_.menus) {
             if (other.name == name) {
-                error("the menu " + name + " is defined twice (first at line " +
-                      std::to_string(other.line) + ")");
+                error("the menu " + name + " is defined twice (first at line " + std::to_string(other.line) +
+                      ")");
             }
         }
         SourceMenu m;
@@ -282,8 +283,7 @@ private:
             m.shadow = attribute(value, "shadow");
         }
         if (m.keepOptions && (m.pattern || m.saver || m.shadow)) {
-            error("\"options: keep\" and pattern, saver or shadow exclude each other in menu " +
-                  m.name);
+            error("\"options: keep\" and pattern, saver or shadow exclude each other in menu " + m.name);
         }
     }
 
@@ -362,8 +362,7 @@ private:
                 if (bytes.empty()) {
                     error("an empty \"run:\" line (an empty line ends the command lines)");
                 } else if (i->runs.size() == menu::maxCommands) {
-                    error("more than 20 run lines in the item \"" + cp437ToSource(i->label, false) +
-                          "\"");
+                    error("more than 20 run lines in the item \"" + cp437ToSource(i->label, false) + "\"");
                 } else {
                     i->runs.push_back(bytes);
                 }
@@ -438,7 +437,8 @@ std::optional<int> colourByName(std::string_view text) {
 }
 
 std::string colourName(int attribute) {
-    return std::string(colourNames[attribute % 16]) + " on " + std::string(colourNames[(attribute / 16) % 16]);
+    return std::string(colourNames[attribute % 16]) + " on " +
+           std::string(colourNames[(attribute / 16) % 16]);
 }
 
 MenuTree parseMenuSource(std::string_view text, const std::string& fileName, Diagnostics& out) {
@@ -517,8 +517,7 @@ std::map<std::string, std::string> compileMenuTree(const MenuTree& tree, const s
         }
     }
     if (anyItemPassword && !tree.masterPassword) {
-        out.warnings.push_back(fileName +
-                               ": item passwords are asked only while a master password is set");
+        out.warnings.push_back(fileName + ": item passwords are asked only while a master password is set");
     }
     std::map<std::string, std::string> files;
     if (!out.errors.empty()) {
@@ -532,7 +531,7 @@ std::map<std::string, std::string> compileMenuTree(const MenuTree& tree, const s
         loaded.itemCount = static_cast<int>(m.items.size());
         loaded.optionsLine = optionsLineOf(m);
         const bool anyColour =
-            std::any_of(m.colours.begin(), m.colours.end(), [](auto& c) { return c.has_value(); });
+                std::any_of(m.colours.begin(), m.colours.end(), [](auto& c) { return c.has_value(); });
         const menu::Colours palette = menu::defaultPalette(false);
         for (int c = 0; c < menu::colourCount; ++c) {
             content.colourNumbers[c] = anyColour ? m.colours[c].value_or(menu::colourAt(palette, c)) : 0;
@@ -553,7 +552,7 @@ std::map<std::string, std::string> compileMenuTree(const MenuTree& tree, const s
         }
         const bool isMain = m.name == menu::mainMenuName;
         const menu::Verifier master =
-            tree.masterPassword ? menu::scramblePassword(*tree.masterPassword) : none;
+                tree.masterPassword ? menu::scramblePassword(*tree.masterPassword) : none;
         files[menu::menuFileName(m.name)] = menu::writeMenuFile(content, isMain ? &master : nullptr);
     }
     return files;

@@ -37,7 +37,7 @@ struct MenuTree {
 };
 
 struct Diagnostics {
-    std::vector<std::string> errors;    // "file:line: message"
+    std::vector<std::string> errors;  // "file:line: message"
     std::vector<std::string> warnings;
 };
 

@@ -15,11 +15,11 @@ struct Marker {
     std::uint8_t code;
 };
 constexpr std::array<Marker, 5> markers = {{
-    {"box", 181},
-    {"/box", 198},
-    {"input", 251},
-    {"alert", 235},
-    {"noreturn", 234},
+        {"box", 181},
+        {"/box", 198},
+        {"input", 251},
+        {"alert", 235},
+        {"noreturn", 234},
 }};
 
 // Decodes one UTF-8 character at `pos`; 0 length on an invalid sequence.

@@ -13,9 +13,9 @@
 namespace {
 
 constexpr const char* usage =
-    "usage: menuc [-o FOLDER] SOURCE     compile SOURCE into MENU.WFM and one file per submenu\n"
-    "       menuc --check SOURCE         report mistakes only, write nothing\n"
-    "       menuc --dump FILE...         show compiled menu files in the source form\n";
+        "usage: menuc [-o FOLDER] SOURCE     compile SOURCE into MENU.WFM and one file per submenu\n"
+        "       menuc --check SOURCE         report mistakes only, write nothing\n"
+        "       menuc --dump FILE...         show compiled menu files in the source form\n";
 
 bool readFile(const std::string& path, std::string& bytes) {
     std::ifstream in(path, std::ios::binary);

@@ -40,7 +40,8 @@ void bigText(int x, int y, std::string_view text, int size, int colour) {
 void worldMap(double x0, double y0, double sx, double sy, int colour) {
     const OutlineSection* world = findOutlineSection("0");
     auto px = [&](MapPoint p) {
-        return std::pair<int, int>{static_cast<int>(std::lround(x0 + p.x * sx)), static_cast<int>(std::lround(y0 + p.y * sy))};
+        return std::pair<int, int>{static_cast<int>(std::lround(x0 + p.x * sx)),
+                                   static_cast<int>(std::lround(y0 + p.y * sy))};
     };
     walkOutlineSection(*world, [&](MapPoint from, MapPoint to) {
         auto [ax, ay] = px(from);
@@ -100,13 +101,13 @@ void quizPicture() {
         const char* text;
     };
     const Item items[] = {
-        {"1", "Capitals      - which city is the capital?"},
-        {"2", "Populations   - how many people live there?"},
-        {"3", "Areas         - how big is the country?"},
-        {"4", "Language      - what do they speak?"},
-        {"5", "Money         - what do they pay with?"},
-        {"6", "Cities        - which city lies there?"},
-        {"7", "Random topic  - a new topic every turn"},
+            {"1", "Capitals      - which city is the capital?"},
+            {"2", "Populations   - how many people live there?"},
+            {"3", "Areas         - how big is the country?"},
+            {"4", "Language      - what do they speak?"},
+            {"5", "Money         - what do they pay with?"},
+            {"6", "Cities        - which city lies there?"},
+            {"7", "Random topic  - a new topic every turn"},
     };
     for (int i = 0; i < 7; ++i) {
         int cellRow = 4 + 2 * i;  // rows 4 to 16, clear of the flashing prompt
@@ -145,7 +146,8 @@ void titlePicture() {
         for (int lat : {-60, -30, 0, 30, 60}) {
             double mapY = 4 + (77.75 - lat) * 1.26;
             int y = static_cast<int>(std::lround(44 + mapY * 97.0 / 172.0));
-            if (y > 45 && y < 142 && x % 6 == 0 && console::pixel(x, y) == 0) console::drawLine(x, y, x, y, cyan);
+            if (y > 45 && y < 142 && x % 6 == 0 && console::pixel(x, y) == 0)
+                console::drawLine(x, y, x, y, cyan);
         }
     }
     console::fillBox(52, 196, 291, 197, magenta);  // row 25, below the credit on row 24
@@ -160,10 +162,14 @@ int main(int argc, char** argv) {
     }
     std::string which = argv[1];
     console::start("makepictures");
-    if (which == "names") namesPicture();
-    else if (which == "quiz") quizPicture();
-    else if (which == "title") titlePicture();
-    else console::fail("unknown picture: " + which);
+    if (which == "names")
+        namesPicture();
+    else if (which == "quiz")
+        quizPicture();
+    else if (which == "title")
+        titlePicture();
+    else
+        console::fail("unknown picture: " + which);
     console::savePicture(argv[2]);
     console::endProgram(0);
 }

@@ -30,12 +30,15 @@ struct Run {
 
 // Stretches where the speaker sounds: samples above `threshold`, quiet gaps under `bridge`
 // samples (the inside of one wave) joined.
-inline std::vector<Run> loudRuns(const std::vector<std::int16_t>& s, int threshold = 1500, std::size_t bridge = 200) {
+inline std::vector<Run> loudRuns(const std::vector<std::int16_t>& s, int threshold = 1500,
+                                 std::size_t bridge = 200) {
     std::vector<Run> runs;
     for (std::size_t i = 0; i < s.size(); ++i) {
         if (std::abs(s[i]) < threshold) continue;
-        if (!runs.empty() && i - runs.back().end < bridge) runs.back().end = i + 1;
-        else runs.push_back({i, i + 1});
+        if (!runs.empty() && i - runs.back().end < bridge)
+            runs.back().end = i + 1;
+        else
+            runs.push_back({i, i + 1});
     }
     return runs;
 }

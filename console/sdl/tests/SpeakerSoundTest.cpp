@@ -72,7 +72,8 @@ TEST(SpeakerFeed, ATooLateToneIsMovedWholeAndANoteOfASweepFollowsItsNeighbour) {
     feed.schedule(500, 1.0, sound::tick);
     const auto first = feed.notes.back();
     EXPECT_EQ(first.start, feed.latency);
-    EXPECT_EQ(first.end - first.start, std::llround((1.0 + sound::tick) * sound::rate) - std::llround(1.0 * sound::rate));
+    EXPECT_EQ(first.end - first.start,
+              std::llround((1.0 + sound::tick) * sound::rate) - std::llround(1.0 * sound::rate));
     // The next note of the sweep comes while the first still sounds: it follows without a gap.
     feed.render(block, 512);
     feed.schedule(600, 1.0 + sound::tick, sound::tick);
@@ -87,7 +88,8 @@ TEST(SpeakerFeed, ATooLateToneIsMovedWholeAndANoteOfASweepFollowsItsNeighbour) {
               std::llround((late + 0.25 * sound::tick) * sound::rate) - std::llround(late * sound::rate));
     // A tone far ahead of the device (its clock drifted) is pulled in to one latency ahead.
     feed.schedule(800, late + 60, 0.1);
-    EXPECT_EQ(feed.notes.back().start, moved.end > feed.rendered + feed.latency ? moved.end : feed.rendered + feed.latency);
+    EXPECT_EQ(feed.notes.back().start,
+              moved.end > feed.rendered + feed.latency ? moved.end : feed.rendered + feed.latency);
 }
 
 // The sound the probe plays: 440 Hz for a second, a 1-tick tone of 1000 Hz, a rising sweep of
@@ -132,9 +134,12 @@ TEST(SpeakerSound, TheWindowPlaysTheToneAtItsFrequencyAndLength) {
     if (!x.start(1024, 768, error)) GTEST_SKIP() << "no X server for the window tests: " << error;
     fs::path folder = testsupport::scratchFolder();
     // SDL's disk driver writes what the device would play, at the device's pace.
-    auto probe = xsession::spawn(testsupport::programPath("window_probe").string(), {"sound"}, folder.string(),
-                                 {{"DISPLAY", x.display()}, {"PC_CONSOLE", "sdl"}, {"SDL_AUDIODRIVER", "disk"},
-                                  {"SDL_DISKAUDIOFILE", (folder / "sound.raw").string()}});
+    auto probe =
+            xsession::spawn(testsupport::programPath("window_probe").string(), {"sound"}, folder.string(),
+                            {{"DISPLAY", x.display()},
+                             {"PC_CONSOLE", "sdl"},
+                             {"SDL_AUDIODRIVER", "disk"},
+                             {"SDL_DISKAUDIOFILE", (folder / "sound.raw").string()}});
     ASSERT_EQ(probe.waitExit(20), 0);
     auto samples = sound::readSamples(folder / "sound.raw", true);
     // The sweep may be moved in parts when the machine holds the program up; its notes keep their lengths.
@@ -151,9 +156,13 @@ TEST(SpeakerSound, PcSoundOffMutesTheWindow) {
     std::string error;
     if (!x.start(1024, 768, error)) GTEST_SKIP() << "no X server for the window tests: " << error;
     fs::path folder = testsupport::scratchFolder();
-    auto probe = xsession::spawn(testsupport::programPath("window_probe").string(), {"sound"}, folder.string(),
-                                 {{"DISPLAY", x.display()}, {"PC_CONSOLE", "sdl"}, {"PC_SOUND", "off"},
-                                  {"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", (folder / "sound.raw").string()}});
+    auto probe =
+            xsession::spawn(testsupport::programPath("window_probe").string(), {"sound"}, folder.string(),
+                            {{"DISPLAY", x.display()},
+                             {"PC_CONSOLE", "sdl"},
+                             {"PC_SOUND", "off"},
+                             {"SDL_AUDIODRIVER", "disk"},
+                             {"SDL_DISKAUDIOFILE", (folder / "sound.raw").string()}});
     ASSERT_EQ(probe.waitExit(20), 0);
     EXPECT_FALSE(fs::exists(folder / "sound.raw"));
 }

@@ -27,7 +27,9 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+double seconds(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
 
 // User and system time of the process and all its threads, in seconds.
 double cpuSeconds(pid_t pid) {
@@ -88,7 +90,8 @@ void keyToFrame(const std::string& display, const std::string& probe, const std:
         XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count);
         for (unsigned int c = 0; c < count; ++c) {
             XWindowAttributes a;
-            if (XGetWindowAttributes(d, children[c], &a) && a.map_state == IsViewable && a.width > 100) window = children[c];
+            if (XGetWindowAttributes(d, children[c], &a) && a.map_state == IsViewable && a.width > 100)
+                window = children[c];
         }
         if (children) XFree(children);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -105,7 +108,8 @@ void keyToFrame(const std::string& display, const std::string& probe, const std:
     XGetWindowAttributes(d, window, &a);
     int top = a.height * 192 / 200, height = a.height - top, width = a.width / 4;
     auto region = [&] {
-        XImage* image = XGetImage(d, window, 0, top, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap);
+        XImage* image = XGetImage(d, window, 0, top, static_cast<unsigned>(width),
+                                  static_cast<unsigned>(height), AllPlanes, ZPixmap);
         std::string bytes(image->data, static_cast<std::size_t>(image->bytes_per_line) * image->height);
         XDestroyImage(image);
         return bytes;
@@ -124,8 +128,9 @@ void keyToFrame(const std::string& display, const std::string& probe, const std:
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
     }
     std::sort(delays.begin(), delays.end());
-    std::printf("%-40s key-to-frame delay: median %.1f ms, 90%% %.1f ms, max %.1f ms (%zu keys)\n", "probe, Graphics320",
-                delays[delays.size() / 2], delays[delays.size() * 9 / 10], delays.back(), delays.size());
+    std::printf("%-40s key-to-frame delay: median %.1f ms, 90%% %.1f ms, max %.1f ms (%zu keys)\n",
+                "probe, Graphics320", delays[delays.size() / 2], delays[delays.size() * 9 / 10],
+                delays.back(), delays.size());
     XCloseDisplay(d);
     p.kill();
 }
@@ -147,12 +152,15 @@ int main(int argc, char** argv) {
     fs::path folder = fs::temp_directory_path() / ("window-bench-" + std::to_string(getpid()));
     fs::create_directories(folder);
     for (const char* name : {"POINTER", "CITY", "names.pic", "quiz.pic"})
-        if (fs::exists(data / name)) fs::copy_file(data / name, folder / name, fs::copy_options::overwrite_existing);
+        if (fs::exists(data / name))
+            fs::copy_file(data / name, folder / name, fs::copy_options::overwrite_existing);
     for (const char* name : {"names.pic", "quiz.pic"})
         if (!fs::exists(folder / name))
-            std::ofstream(folder / name, std::ios::binary) << std::string("\xFD\x00\xB8\x00\x00\x00\x40", 7) + std::string(16384, '\x55');
+            std::ofstream(folder / name, std::ios::binary)
+                    << std::string("\xFD\x00\xB8\x00\x00\x00\x40", 7) + std::string(16384, '\x55');
 
-    std::map<std::string, std::string> env{{"DISPLAY", x.display()}, {"PC_CONSOLE", "sdl"}, {"SDL_AUDIODRIVER", "dummy"}};
+    std::map<std::string, std::string> env{
+            {"DISPLAY", x.display()}, {"PC_CONSOLE", "sdl"}, {"SDL_AUDIODRIVER", "dummy"}};
     {
         auto quiz = xsession::spawn((programs / "quiz").string(), {}, folder.string(), env);
         idleCpu(x, "quiz at its first key (blinking prompt)", quiz);

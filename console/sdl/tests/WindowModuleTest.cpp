@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
@@ -28,8 +28,9 @@ struct Outcome {
 // Runs `program` (a path) with the given console choice; the display named does not exist.
 Outcome runProbe(const fs::path& program, const std::string& console) {
     fs::path err = program.parent_path() / "stderr.txt";
-    std::string command = "env -u WAYLAND_DISPLAY DISPLAY=:59999 SDL_VIDEODRIVER=x11 PC_CONSOLE=" + console + " " +
-                          shellQuote(program.string()) + " sound 2>" + shellQuote(err.string()) + " >/dev/null";
+    std::string command = "env -u WAYLAND_DISPLAY DISPLAY=:59999 SDL_VIDEODRIVER=x11 PC_CONSOLE=" + console +
+                          " " + shellQuote(program.string()) + " sound 2>" + shellQuote(err.string()) +
+                          " >/dev/null";
     Outcome o;
     int raw = std::system(command.c_str());
     o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -66,22 +67,25 @@ TEST(WindowModule, IsFoundBesideTheProgramInALibFolderAndThroughALink) {
     for (const fs::path& program : {beside, inBin, root / "data" / "window_probe"}) {
         Outcome o = runProbe(program, "sdl");
         EXPECT_EQ(o.status, 2) << program;
-        EXPECT_NE(o.errorOutput.find("cannot open a window"), std::string::npos) << program << ": " << o.errorOutput;
+        EXPECT_NE(o.errorOutput.find("cannot open a window"), std::string::npos)
+                << program << ": " << o.errorOutput;
     }
     if (!HasFailure()) fs::remove_all(root);
 }
 
 TEST(WindowModule, AMissingOrBrokenModuleIsNamedAndATerminalOrHeadlessRunNeedsNone) {
-    if (installedModuleExists()) GTEST_SKIP() << "an installed module in " WINDOW_MODULE_INSTALL_DIR " would be found";
+    if (installedModuleExists())
+        GTEST_SKIP() << "an installed module in " WINDOW_MODULE_INSTALL_DIR " would be found";
     const fs::path root = fs::canonical(testsupport::scratchFolder());
 
     fs::path lonely = copyProbe(root / "lonely");
     Outcome missing = runProbe(lonely, "sdl");
     EXPECT_EQ(missing.status, 2);
-    EXPECT_NE(missing.errorOutput.find("the window backend module pcwindow.so was not found beside the program (in " +
-                                       (root / "lonely").string() + ")"),
+    EXPECT_NE(missing.errorOutput.find(
+                      "the window backend module pcwindow.so was not found beside the program (in " +
+                      (root / "lonely").string() + ")"),
               std::string::npos)
-        << missing.errorOutput;
+            << missing.errorOutput;
 
     Outcome headless = runProbe(lonely, "headless");
     EXPECT_EQ(headless.status, 0) << headless.errorOutput;
@@ -90,9 +94,10 @@ TEST(WindowModule, AMissingOrBrokenModuleIsNamedAndATerminalOrHeadlessRunNeedsNo
     std::ofstream(root / "broken" / "pcwindow.so") << "not a library\n";
     Outcome bad = runProbe(broken, "sdl");
     EXPECT_EQ(bad.status, 2);
-    EXPECT_NE(bad.errorOutput.find("cannot load the window backend module " + (root / "broken" / "pcwindow.so").string()),
+    EXPECT_NE(bad.errorOutput.find("cannot load the window backend module " +
+                                   (root / "broken" / "pcwindow.so").string()),
               std::string::npos)
-        << bad.errorOutput;
+            << bad.errorOutput;
     if (!HasFailure()) fs::remove_all(root);
 }
 

@@ -78,9 +78,12 @@ int main(int argc, char** argv) {
     std::FILE* log = std::fopen("keys.log", "w");
     if (!log) console::fail("cannot write keys.log");
     std::fprintf(log, "started\n");
-    if (mode == "640") drawGraphics640();
-    else if (mode == "text") drawText();
-    else drawGraphics320();
+    if (mode == "640")
+        drawGraphics640();
+    else if (mode == "text")
+        drawText();
+    else
+        drawGraphics320();
     for (;;) {
         std::string key = console::pollKey();
         if (key.empty()) continue;

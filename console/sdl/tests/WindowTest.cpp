@@ -66,8 +66,10 @@ struct Letterbox {
 // The largest 4:3 picture that fits, centred.
 Letterbox letterbox(int w, int h) {
     int pw = w, ph = h;
-    if (w * 3 > h * 4) pw = h * 4 / 3;
-    else ph = w * 3 / 4;
+    if (w * 3 > h * 4)
+        pw = h * 4 / 3;
+    else
+        ph = w * 3 / 4;
     return {(w - pw) / 2, (h - ph) / 2, pw, ph};
 }
 
@@ -86,7 +88,8 @@ long wrongPixels(const xsession::Shot& shot, const Image& expected) {
         for (int i = 0; i < expected.width; ++i) {
             int x = b.x + static_cast<int>((i + 0.5) * b.width / expected.width);
             int y = b.y + static_cast<int>((j + 0.5) * b.height / expected.height);
-            if (!close(shot.at(x, y), &expected.rgb[(static_cast<std::size_t>(j) * expected.width + i) * 3])) ++wrong;
+            if (!close(shot.at(x, y), &expected.rgb[(static_cast<std::size_t>(j) * expected.width + i) * 3]))
+                ++wrong;
         }
     static const std::uint8_t black[3] = {0, 0, 0};
     for (int y = 0; y < shot.height; y += 4)
@@ -109,12 +112,15 @@ protected:
     }
 
     std::map<std::string, std::string> windowEnv() const {
-        return {{"DISPLAY", x.display()}, {"PC_CONSOLE", "sdl"}, {"PC_TRACE", (folder / "trace.jsonl").string()},
+        return {{"DISPLAY", x.display()},
+                {"PC_CONSOLE", "sdl"},
+                {"PC_TRACE", (folder / "trace.jsonl").string()},
                 {"SDL_AUDIODRIVER", "dummy"}};
     }
 
     xsession::Process startProbe(const std::string& mode) {
-        return xsession::spawn(testsupport::programPath("window_probe").string(), {mode}, folder.string(), windowEnv());
+        return xsession::spawn(testsupport::programPath("window_probe").string(), {mode}, folder.string(),
+                               windowEnv());
     }
 
     fs::path shotPath() const { return folder / "window-shot.png"; }
@@ -139,13 +145,15 @@ protected:
     }
 
     void type(const std::string& xdotoolArguments) {
-        ASSERT_EQ(xsession::run(x.display(), "xdotool " + xdotoolArguments), 0) << "xdotool " << xdotoolArguments;
+        ASSERT_EQ(xsession::run(x.display(), "xdotool " + xdotoolArguments), 0)
+                << "xdotool " << xdotoolArguments;
     }
 
     std::vector<std::string> tracedKeys() const {
         std::vector<std::string> keys;
         for (const auto& line : lines(readText(folder / "trace.jsonl")))
-            if (line.find("\"op\":\"key\"") != std::string::npos) keys.push_back(testsupport::traceField(line, "key"));
+            if (line.find("\"op\":\"key\"") != std::string::npos)
+                keys.push_back(testsupport::traceField(line, "key"));
         return keys;
     }
 };
@@ -200,14 +208,16 @@ TEST_F(WindowTest, AResizedWindowKeepsTheFourThreePictureBetweenBlackBars) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         x.resize(*window, w, h);
         EXPECT_EQ(waitForPicture(*window, expected), 0) << "the window as it was: " << shotPath();
-        fs::rename(shotPath(), folder / ("window-shot-" + std::to_string(w) + "x" + std::to_string(h) + ".png"));
+        fs::rename(shotPath(),
+                   folder / ("window-shot-" + std::to_string(w) + "x" + std::to_string(h) + ".png"));
     }
     x.close(*window);
     EXPECT_EQ(probe.waitExit(10), 0);
 }
 
 TEST_F(WindowTest, KeysTypedInTheWindowArriveAsThePcKeyTexts) {
-    if (!xsession::haveProgram("xdotool")) GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
+    if (!xsession::haveProgram("xdotool"))
+        GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
     auto probe = startProbe("320");
     auto window = x.waitForWindow(probe.pid, 10);
     ASSERT_TRUE(window);
@@ -218,14 +228,35 @@ TEST_F(WindowTest, KeysTypedInTheWindowArriveAsThePcKeyTexts) {
     };
     const std::string nul(1, '\0');
     const std::vector<Case> cases = {
-        {"a", "a"}, {"shift+b", "B"}, {"z", "z"}, {"1", "1"}, {"shift+1", "!"}, {"space", " "},
-        {"Return", "\r"}, {"BackSpace", "\b"}, {"Escape", "\x1b"}, {"Tab", "\t"}, {"shift+Tab", nul + "\x0f"},
-        {"F1", nul + "\x3b"}, {"F10", nul + "\x44"}, {"alt+F5", nul + "\x6c"}, {"alt+m", nul + "\x32"},
-        {"ctrl+c", "\x03"}, {"Up", nul + "\x48"}, {"Down", nul + "\x50"}, {"Left", nul + "\x4b"},
-        {"Right", nul + "\x4d"}, {"Home", nul + "\x47"}, {"End", nul + "\x4f"}, {"Prior", nul + "\x49"},
-        {"Next", nul + "\x51"}, {"Insert", nul + "\x52"}, {"Delete", nul + "\x53"},
-        {"KP_Home", nul + "\x47"},  // the keypad without Num Lock
-        {"F11", ""}, {"F11", ""},    // fullscreen and back: no key for the program
+            {"a", "a"},
+            {"shift+b", "B"},
+            {"z", "z"},
+            {"1", "1"},
+            {"shift+1", "!"},
+            {"space", " "},
+            {"Return", "\r"},
+            {"BackSpace", "\b"},
+            {"Escape", "\x1b"},
+            {"Tab", "\t"},
+            {"shift+Tab", nul + "\x0f"},
+            {"F1", nul + "\x3b"},
+            {"F10", nul + "\x44"},
+            {"alt+F5", nul + "\x6c"},
+            {"alt+m", nul + "\x32"},
+            {"ctrl+c", "\x03"},
+            {"Up", nul + "\x48"},
+            {"Down", nul + "\x50"},
+            {"Left", nul + "\x4b"},
+            {"Right", nul + "\x4d"},
+            {"Home", nul + "\x47"},
+            {"End", nul + "\x4f"},
+            {"Prior", nul + "\x49"},
+            {"Next", nul + "\x51"},
+            {"Insert", nul + "\x52"},
+            {"Delete", nul + "\x53"},
+            {"KP_Home", nul + "\x47"},  // the keypad without Num Lock
+            {"F11", ""},
+            {"F11", ""},  // fullscreen and back: no key for the program
     };
     std::string sequence, expectedLog;
     std::vector<std::string> expected;
@@ -253,7 +284,9 @@ TEST_F(WindowTest, KeysTypedInTheWindowArriveAsThePcKeyTexts) {
     for (std::size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(keys[i], expected[i]) << "key " << i;
 
     auto log = lines(readText(folder / "keys.log"));
-    auto lockFor = [&](std::size_t keyIndex) { return log.at(keyIndex + 1).substr(log.at(keyIndex + 1).find(' ') + 1); };
+    auto lockFor = [&](std::size_t keyIndex) {
+        return log.at(keyIndex + 1).substr(log.at(keyIndex + 1).find(' ') + 1);
+    };
     std::size_t capsA = cases.size() - 2 + 21;  // two F11 cases gave no key; then p and 20 letters
     EXPECT_NE(lockFor(capsA).find("caps=1"), std::string::npos) << lockFor(capsA);
     EXPECT_EQ(lockFor(capsA + 2), "num=1 caps=1");
@@ -261,7 +294,8 @@ TEST_F(WindowTest, KeysTypedInTheWindowArriveAsThePcKeyTexts) {
 }
 
 TEST_F(WindowTest, PrintScreenSavesTheScreenAtNativeSizeNamedByDateAndTime) {
-    if (!xsession::haveProgram("xdotool")) GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
+    if (!xsession::haveProgram("xdotool"))
+        GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
     Image expected = headlessProbeScreen("640");
     auto probe = startProbe("640");
     auto window = x.waitForWindow(probe.pid, 10);
@@ -277,7 +311,8 @@ TEST_F(WindowTest, PrintScreenSavesTheScreenAtNativeSizeNamedByDateAndTime) {
     }
     ASSERT_FALSE(saved.empty()) << "no picture was saved";
     // screen_YYYY-MM-DD_HH-MM-SS.png
-    EXPECT_EQ(saved.filename().string().size(), std::string("screen_2024-01-31_12-00-00.png").size()) << saved;
+    EXPECT_EQ(saved.filename().string().size(), std::string("screen_2024-01-31_12-00-00.png").size())
+            << saved;
     EXPECT_TRUE(saved.filename().string().starts_with("screen_20") && saved.extension() == ".png") << saved;
     std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the file is written whole
     Image image = readPng(saved);
@@ -335,7 +370,8 @@ TEST_F(WindowTest, TheQuizRunsInTheWindowShowingWhatTheHeadlessConsoleShows) {
 }
 
 TEST_F(WindowTest, ClosingTheQuizWindowInTheMiddleOfAQuestionEndsItAtOnceAndCleanly) {
-    if (!xsession::haveProgram("xdotool")) GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
+    if (!xsession::haveProgram("xdotool"))
+        GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
     std::vector<fs::path> files;
     for (const char* name : {"POINTER", "CITY", "names.pic", "quiz.pic"}) {
         if (!fs::exists(testsupport::dataPath(name))) GTEST_SKIP() << "no shipped " << name;
@@ -364,7 +400,8 @@ TEST_F(WindowTest, ClosingTheQuizWindowInTheMiddleOfAQuestionEndsItAtOnceAndClea
         return true;
     };
     bool shown = false;
-    for (int i = 0; i < 600 && !(shown = questionShown()); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (int i = 0; i < 600 && !(shown = questionShown()); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_TRUE(shown) << "the question did not come";
     x.close(*window);
     EXPECT_EQ(quiz.waitExit(5), 0);

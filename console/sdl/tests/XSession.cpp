@@ -31,7 +31,8 @@ std::optional<long> windowPid(Display* d, Window w) {
     int format;
     unsigned long count, after;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(d, w, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) != Success)
+    if (XGetWindowProperty(d, w, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) !=
+        Success)
         return std::nullopt;
     std::optional<long> pid;
     if (data && count == 1 && format == 32) pid = *reinterpret_cast<long*>(data);
@@ -109,7 +110,8 @@ std::optional<unsigned long> Server::waitForWindow(pid_t pid, double seconds) {
         if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count)) {
             for (unsigned int i = 0; i < count && !found; ++i) {
                 XWindowAttributes a;
-                if (!XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable || a.width < 100) continue;
+                if (!XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable || a.width < 100)
+                    continue;
                 if (windowPid(d, children[i]) == pid) found = children[i];
             }
             if (children) XFree(children);
@@ -132,7 +134,8 @@ std::optional<Shot> Server::shot(unsigned long window) {
     Display* d = dpy(connection);
     int w, h;
     if (!geometry(window, w, h)) return std::nullopt;
-    XImage* image = XGetImage(d, window, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes, ZPixmap);
+    XImage* image = XGetImage(d, window, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes,
+                              ZPixmap);
     if (!image) return std::nullopt;
     Shot s;
     s.width = w;
@@ -159,7 +162,8 @@ std::optional<Shot> Server::shot(unsigned long window) {
 }
 
 void Server::resize(unsigned long window, int width, int height) {
-    XMoveResizeWindow(dpy(connection), window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XMoveResizeWindow(dpy(connection), window, 0, 0, static_cast<unsigned>(width),
+                      static_cast<unsigned>(height));
     XSync(dpy(connection), False);
 }
 
@@ -181,8 +185,8 @@ void Server::close(unsigned long window) {
     XSync(d, False);
 }
 
-Process spawn(const std::string& program, const std::vector<std::string>& arguments, const std::string& folder,
-              const std::map<std::string, std::string>& env) {
+Process spawn(const std::string& program, const std::vector<std::string>& arguments,
+              const std::string& folder, const std::map<std::string, std::string>& env) {
     Process p;
     p.pid = fork();
     if (p.pid == 0) {

@@ -14,7 +14,9 @@ namespace xsession {
 struct Shot {
     int width = 0, height = 0;
     std::vector<std::uint8_t> rgb;  // row by row
-    const std::uint8_t* at(int x, int y) const { return rgb.data() + (static_cast<std::size_t>(y) * width + x) * 3; }
+    const std::uint8_t* at(int x, int y) const {
+        return rgb.data() + (static_cast<std::size_t>(y) * width + x) * 3;
+    }
 };
 
 class Server {
@@ -47,8 +49,8 @@ struct Process {
     void kill();
     ~Process() { kill(); }
 };
-Process spawn(const std::string& program, const std::vector<std::string>& arguments, const std::string& folder,
-              const std::map<std::string, std::string>& env);
+Process spawn(const std::string& program, const std::vector<std::string>& arguments,
+              const std::string& folder, const std::map<std::string, std::string>& env);
 
 // Runs a command line through /bin/sh with DISPLAY set; its exit status.
 int run(const std::string& display, const std::string& command);

@@ -20,7 +20,9 @@ protected:
         start("term_tests");
     }
     void SetUp() override { state().started = true; }
-    const TermCell& at(const CellView& v, int row, int column) { return v[(row - 1) * viewColumns + column - 1]; }
+    const TermCell& at(const CellView& v, int row, int column) {
+        return v[(row - 1) * viewColumns + column - 1];
+    }
 };
 
 bool braille(char32_t c) { return c >= 0x2800 && c <= 0x28FF; }
@@ -83,8 +85,8 @@ TEST_F(GraphicsView, PixelsShowAsQuadrantBlocksWhereTheyFitElseAsBraille) {
 
     setMode(Mode::Graphics320);
     clearScreen();
-    fillBox(0, 0, 3, 7, 2);  // the left half of cell 1: the first column, all magenta
-    drawLine(4, 4, 7, 4, 1); // a cyan line in the second column
+    fillBox(0, 0, 3, 7, 2);   // the left half of cell 1: the first column, all magenta
+    drawLine(4, 4, 7, 4, 1);  // a cyan line in the second column
     v = graphicsView(state());
     EXPECT_EQ(at(v, 1, 1), (TermCell{U' ', 13, 13}));
     EXPECT_EQ(at(v, 1, 2), (TermCell{static_cast<char32_t>(0x2800 + 0x04 + 0x20), 11, 0}));

@@ -41,18 +41,21 @@ TEST(KeySequences, KeysAreTheSameHoweverTheirBytesAreSplitBetweenReads) {
         std::vector<std::string> names;
     };
     const std::vector<Case> cases = {
-        // The Linux console's F1-F5 (Esc [ [ A-E): split after Esc [ [ they gave "A".
-        {"linux", esc("[[A") + esc("[[E") + esc("[17~") + esc("[1~") + "\x7f" + esc("a"),
-         {"F1", "F5", "F6", "Home", "Backspace", "Alt+A"}},
-        {"xterm-256color", esc("[15;3~") + esc("OP") + esc("[1;5D") + "x" + esc("[A"),
-         {"Alt+F5", "F1", "Scan115", "x", "Up"}},
-        {"tmux-256color", esc("[1~") + esc("[4~") + esc("[21~") + "\xc3\xa9" + esc("[<0;10;5M") + "k",
-         {"Home", "End", "F10", "\x82", "k"}},
+            // The Linux console's F1-F5 (Esc [ [ A-E): split after Esc [ [ they gave "A".
+            {"linux",
+             esc("[[A") + esc("[[E") + esc("[17~") + esc("[1~") + "\x7f" + esc("a"),
+             {"F1", "F5", "F6", "Home", "Backspace", "Alt+A"}},
+            {"xterm-256color",
+             esc("[15;3~") + esc("OP") + esc("[1;5D") + "x" + esc("[A"),
+             {"Alt+F5", "F1", "Scan115", "x", "Up"}},
+            {"tmux-256color",
+             esc("[1~") + esc("[4~") + esc("[21~") + "\xc3\xa9" + esc("[<0;10;5M") + "k",
+             {"Home", "End", "F10", "\x82", "k"}},
     };
     for (const auto& c : cases) {
         for (std::size_t readSize : {0, 1, 2, 3, 5}) {
             EXPECT_EQ(decode(c.term, c.bytes, readSize), c.names)
-                << c.term << " " << testing::PrintToString(c.bytes) << " in reads of " << readSize;
+                    << c.term << " " << testing::PrintToString(c.bytes) << " in reads of " << readSize;
         }
     }
 }
@@ -62,12 +65,25 @@ TEST(KeySequences, SequencesThatAreNoKeysGiveNoKeyWhateverCameBefore) {
     // the sequence before (Esc [ & 2 1 ~ came out as Insert after "a", as nothing alone), or
     // looked them up outside its tables (Esc [ 6 / A, Esc [ < E crashed it).
     const std::vector<std::string> noKeys = {
-        esc("[&21~"), esc("[6/A"), esc("[6/R"), esc("[<E"), esc("[?&~"), esc("[:~"), esc("[~"), esc("[;u"),
-        esc("[u"), esc("[27~"), esc("[27;5~"), esc("[27;5;~"), esc("[4444444444444444444444u"), esc("[-1~"), esc("[99999999~"),
+            esc("[&21~"),
+            esc("[6/A"),
+            esc("[6/R"),
+            esc("[<E"),
+            esc("[?&~"),
+            esc("[:~"),
+            esc("[~"),
+            esc("[;u"),
+            esc("[u"),
+            esc("[27~"),
+            esc("[27;5~"),
+            esc("[27;5;~"),
+            esc("[4444444444444444444444u"),
+            esc("[-1~"),
+            esc("[99999999~"),
     };
     for (const auto& bytes : noKeys) {
         EXPECT_EQ(decode("xterm-256color", "a" + bytes + "b"), (std::vector<std::string>{"a", "b"}))
-            << testing::PrintToString(bytes);
+                << testing::PrintToString(bytes);
         EXPECT_EQ(decode("screen", bytes), std::vector<std::string>{}) << testing::PrintToString(bytes);
     }
     // Keys' sequences around them are still read whole: xterm's Ctrl+Tab as a modified key, PgUp.

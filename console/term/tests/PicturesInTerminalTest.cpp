@@ -47,7 +47,8 @@ ProgramRun runAnswering(const std::string& answer, const std::string& enough) {
         run.output.append(buffer, static_cast<std::size_t>(n));
         if (!answered && run.output.find("\x1b[c") != std::string::npos) {
             answered = true;
-            if (!answer.empty()) [[maybe_unused]] auto w = write(master, answer.data(), answer.size());
+            if (!answer.empty()) [[maybe_unused]]
+                auto w = write(master, answer.data(), answer.size());
         }
         if (!stopped && answered && run.output.find(enough, run.output.find("\x1b[c")) != std::string::npos) {
             stopped = true;
@@ -71,12 +72,13 @@ TEST(PicturesInTerminal, ArePicturesOnlyWhereTheTerminalSaysSo) {
         std::string expected;             // in the output after the questions
         std::vector<std::string> absent;  // not in it
     };
-    const std::string kittyStart = "\x1b_Ga=T,f=24", sixelStart = "\x1bP", cell = "Terminal check";  // drawn in one frame; the frame around it may come earlier
+    const std::string kittyStart = "\x1b_Ga=T,f=24", sixelStart = "\x1bP",
+                      cell = "Terminal check";  // drawn in one frame; the frame around it may come earlier
     const std::vector<Case> cases = {
-        {"kitty", "\x1b_Gi=31;OK\x1b\\\x1b[?62;c", kittyStart, {cell, sixelStart}},
-        {"a sixel terminal", "\x1b[6;20;10t\x1b[?63;4;22c", sixelStart, {cell, kittyStart}},
-        {"tmux", "\x1b[?1;2c", cell, {kittyStart, sixelStart}},
-        {"a terminal that answers nothing", "", cell, {kittyStart, sixelStart}},
+            {"kitty", "\x1b_Gi=31;OK\x1b\\\x1b[?62;c", kittyStart, {cell, sixelStart}},
+            {"a sixel terminal", "\x1b[6;20;10t\x1b[?63;4;22c", sixelStart, {cell, kittyStart}},
+            {"tmux", "\x1b[?1;2c", cell, {kittyStart, sixelStart}},
+            {"a terminal that answers nothing", "", cell, {kittyStart, sixelStart}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.terminal);
@@ -85,6 +87,7 @@ TEST(PicturesInTerminal, ArePicturesOnlyWhereTheTerminalSaysSo) {
         std::size_t asked = run.output.find("\x1b[c");
         ASSERT_NE(asked, std::string::npos);
         EXPECT_NE(run.output.find(c.expected, asked), std::string::npos);
-        for (const auto& a : c.absent) EXPECT_EQ(run.output.find(a, asked), std::string::npos) << testing::PrintToString(a);
+        for (const auto& a : c.absent)
+            EXPECT_EQ(run.output.find(a, asked), std::string::npos) << testing::PrintToString(a);
     }
 }

@@ -76,7 +76,9 @@ struct ReplayTerminal {
                     int n = p.empty() ? 1 : p[0];
                     if (!afterCharacter) faults.push_back("REP after a control");
                     if (column + n > columns) faults.push_back("REP past the right edge");
-                    char32_t last = column > 0 ? cells[static_cast<std::size_t>(row * columns + column - 1)].character : U'?';
+                    char32_t last =
+                            column > 0 ? cells[static_cast<std::size_t>(row * columns + column - 1)].character
+                                       : U'?';
                     for (int k = 0; k < n; ++k) put(last);
                     continue;
                 }
@@ -89,10 +91,14 @@ struct ReplayTerminal {
                 } else if (final == 'm') {
                     if (p.empty()) p.push_back(0);
                     for (int v : p) {
-                        if (v == 0) fg = bg = -1;
-                        else if ((v >= 30 && v <= 37) || (v >= 90 && v <= 97)) fg = pcColour(v);
-                        else if ((v >= 40 && v <= 47) || (v >= 100 && v <= 107)) bg = pcColour(v - 10);
-                        else faults.push_back("unknown colour " + std::to_string(v));
+                        if (v == 0)
+                            fg = bg = -1;
+                        else if ((v >= 30 && v <= 37) || (v >= 90 && v <= 97))
+                            fg = pcColour(v);
+                        else if ((v >= 40 && v <= 47) || (v >= 100 && v <= 107))
+                            bg = pcColour(v - 10);
+                        else
+                            faults.push_back("unknown colour " + std::to_string(v));
                     }
                 }
                 continue;
@@ -104,8 +110,10 @@ struct ReplayTerminal {
                 continue;
             }
             if (b == '\n') {
-                if (row == rows - 1) faults.push_back("line feed on the last row scrolls");
-                else ++row;
+                if (row == rows - 1)
+                    faults.push_back("line feed on the last row scrolls");
+                else
+                    ++row;
                 afterCharacter = false;
                 continue;
             }
@@ -141,10 +149,12 @@ CellView runsView(unsigned seed) {
     CellView v;
     for (int i = 0; i < viewRows * viewColumns;) {
         int length = std::uniform_int_distribution<int>(1, 90)(random);
-        TermCell cell{characters[random() % 5], static_cast<std::uint8_t>(random() % 16), static_cast<std::uint8_t>(random() % 3)};
+        TermCell cell{characters[random() % 5], static_cast<std::uint8_t>(random() % 16),
+                      static_cast<std::uint8_t>(random() % 3)};
         for (int k = 0; k < length && i < viewRows * viewColumns; ++k, ++i) {
             v[i] = cell;
-            if (cell.character == U' ' && random() % 2) cell.foreground = static_cast<std::uint8_t>(random() % 16);
+            if (cell.character == U' ' && random() % 2)
+                cell.foreground = static_cast<std::uint8_t>(random() % 16);
         }
     }
     return v;
@@ -158,7 +168,8 @@ TEST(ScreenWriter, TheTerminalShowsEachFrameWithAndWithoutRepeats) {
     };
     for (Repeats repeats : {Repeats::none, Repeats::ascii, Repeats::any})
         for (Layout at : {Layout{25, 80, 0, 0}, Layout{29, 100, 2, 10}, Layout{25, 84, 0, 2}}) {
-            SCOPED_TRACE("repeats " + std::to_string(static_cast<int>(repeats)) + ", view at column " + std::to_string(at.left + 1));
+            SCOPED_TRACE("repeats " + std::to_string(static_cast<int>(repeats)) + ", view at column " +
+                         std::to_string(at.left + 1));
             ScreenWriter w;
             w.repeats = repeats;
             w.top = at.top;
@@ -171,7 +182,8 @@ TEST(ScreenWriter, TheTerminalShowsEachFrameWithAndWithoutRepeats) {
                 // Every other frame changes only some cells of the last one.
                 CellView next = runsView(seed);
                 if (seed % 2 == 0)
-                    for (int i = 0; i < viewRows * viewColumns; i += 1 + static_cast<int>(next[i].foreground)) next[i] = view[i];
+                    for (int i = 0; i < viewRows * viewColumns; i += 1 + static_cast<int>(next[i].foreground))
+                        next[i] = view[i];
                 view = next;
                 terminal.apply(frameBytes(w, view, {}));
                 ASSERT_EQ(terminal.differenceFrom(view, at.top, at.left), "") << "frame " << seed;
@@ -181,7 +193,9 @@ TEST(ScreenWriter, TheTerminalShowsEachFrameWithAndWithoutRepeats) {
             for (int r = 0; r < at.rows; ++r)
                 for (int c = 0; c < at.columns; ++c)
                     if (r < at.top || r >= at.top + viewRows || c < at.left || c >= at.left + viewColumns)
-                        ASSERT_EQ(terminal.cells[static_cast<std::size_t>(r * at.columns + c)].character, U' ') << r << "," << c;
+                        ASSERT_EQ(terminal.cells[static_cast<std::size_t>(r * at.columns + c)].character,
+                                  U' ')
+                                << r << "," << c;
         }
 }
 
@@ -203,7 +217,8 @@ TEST(ScreenWriter, RepeatsARunWhereTheTerminalRepeatsItsCharacterAndThatIsShorte
             frameBytes(w, view, {});
             // The run from column 1 of row 5, in one colour; blanks whatever their foreground.
             for (int k = 0; k < c.length; ++k)
-                view[4 * viewColumns + k] = {c.character, static_cast<std::uint8_t>(c.character == U' ' ? k % 16 : 14), 1};
+                view[4 * viewColumns + k] = {c.character,
+                                             static_cast<std::uint8_t>(c.character == U' ' ? k % 16 : 14), 1};
             std::string colours = c.character == U' ' ? "\x1b[44m" : "\x1b[93;44m";
             bool repeated = repeats == Repeats::any || (repeats == Repeats::ascii && c.character < 0x80);
             EXPECT_EQ(frameBytes(w, view, {}), "\x1b[5H" + colours + (repeated ? c.repeated : plain));
@@ -224,8 +239,8 @@ TEST(ScreenWriter, AWholeScreenMovesToTheNextRowByLineEndAndSetsEachColourOnce) 
     for (int c = 0; c < viewColumns; ++c) view[c] = {U' ', 7, 4};
     for (int c = 0; c < 5; ++c) view[2 + c] = {static_cast<char32_t>("Title"[c]), 15, 4};
     std::string first = frameBytes(w, view, {});
-    EXPECT_EQ(first.substr(0, first.find("\r\n")), "\x1b[?2026h\x1b[?25l\x1b[0m\x1b[H\x1b[2J\x1b[97;41m  Title" +
-                                                        std::string(73, ' '));
+    EXPECT_EQ(first.substr(0, first.find("\r\n")),
+              "\x1b[?2026h\x1b[?25l\x1b[0m\x1b[H\x1b[2J\x1b[97;41m  Title" + std::string(73, ' '));
     EXPECT_EQ(count(first, "\r\n"), static_cast<std::size_t>(viewRows - 1));
     EXPECT_EQ(count(first, "\x1b[?25l"), 1u);
     EXPECT_EQ(count(first, "H"), 1u);  // the home position only
@@ -314,7 +329,8 @@ TEST(TermColours, ThePaletteEntriesAreCloseAndKeepTheSixteenColoursApart) {
         used.insert(n);
         // Entry n's levels, as the 256-colour palette defines them.
         int r, g, b;
-        if (n >= 232) r = g = b = 8 + 10 * (n - 232);
+        if (n >= 232)
+            r = g = b = 8 + 10 * (n - 232);
         else {
             static constexpr int cube[6] = {0, 0x5F, 0x87, 0xAF, 0xD7, 0xFF};
             r = cube[(n - 16) / 36];

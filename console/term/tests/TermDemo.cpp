@@ -21,7 +21,8 @@ std::string lastName = "(none)";
 void putText(int row, int column, const std::string& text, std::uint8_t attribute) {
     TextCell* cells = textCells();
     for (std::size_t i = 0; i < text.size() && column + static_cast<int>(i) <= textColumns; ++i)
-        cells[(row - 1) * textColumns + column - 1 + static_cast<int>(i)] = {static_cast<std::uint8_t>(text[i]), attribute};
+        cells[(row - 1) * textColumns + column - 1 + static_cast<int>(i)] = {
+                static_cast<std::uint8_t>(text[i]), attribute};
 }
 
 void drawTextScreen(bool clock) {
@@ -33,7 +34,8 @@ void drawTextScreen(bool clock) {
     // Characters 0-255, sixteen to a row, between two bars.
     for (int hi = 0; hi < 16; ++hi) {
         putText(3 + hi, 3, "|", 0x07);
-        for (int lo = 0; lo < 16; ++lo) textCells()[(2 + hi) * textColumns + 3 + lo] = {static_cast<std::uint8_t>(hi * 16 + lo), 0x07};
+        for (int lo = 0; lo < 16; ++lo)
+            textCells()[(2 + hi) * textColumns + 3 + lo] = {static_cast<std::uint8_t>(hi * 16 + lo), 0x07};
         putText(3 + hi, 20, "|", 0x07);
     }
     // Every foreground on every background: row 3 + background, column 30 + foreground.
@@ -79,8 +81,10 @@ void drawGraphicsScreen(Mode mode) {
 }
 
 void drawMode(int mode) {
-    if (mode <= 1) drawTextScreen(mode == 1);
-    else drawGraphicsScreen(mode == 2 ? Mode::Graphics320 : Mode::Graphics640);
+    if (mode <= 1)
+        drawTextScreen(mode == 1);
+    else
+        drawGraphicsScreen(mode == 2 ? Mode::Graphics320 : Mode::Graphics640);
     showKeys(currentMode());
 }
 

@@ -17,7 +17,9 @@
 #include <vector>
 
 namespace {
-double now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+double now() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 // The cursor's column (from 1) after `bytes` written from the top left: characters, and REP.
 int columnAfter(const std::string& bytes, bool repeats) {
@@ -81,7 +83,8 @@ int main(int argc, char** argv) {
         for (auto at = all.find("\x1b[6n"); at != std::string::npos; at = all.find("\x1b[6n")) {
             auto home = all.rfind("\x1b[H", at);
             std::size_t from = home == std::string::npos ? 0 : home + 3;
-            std::string answer = "\x1b[1;" + std::to_string(columnAfter(all.substr(from, at - from), repeats)) + "R";
+            std::string answer =
+                    "\x1b[1;" + std::to_string(columnAfter(all.substr(from, at - from), repeats)) + "R";
             [[maybe_unused]] auto w = write(master, answer.data(), answer.size());
             all.replace(at, 4, "[answered]");
         }

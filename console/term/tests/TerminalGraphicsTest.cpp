@@ -25,12 +25,13 @@ TEST(TerminalQuery, ReadsWhatEachKindOfTerminalAnswers) {
         int cellWidth, cellHeight;
     };
     const std::vector<Case> cases = {
-        {"kitty", "\x1b_Gi=31;OK\x1b\\\x1b[6;20;10t\x1b[?62;c", true, false, true, 10, 20},
-        {"xterm -ti vt340", "\x1b[6;16;8t\x1b[?63;1;2;4;6;9;15;16;22;28c", false, true, true, 8, 16},
-        {"tmux", "\x1b[?1;2c", false, false, true, 0, 0},
-        {"the Linux console", "\x1b[?6c", false, false, true, 0, 0},
-        {"kitty protocol refused", "\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\\x1b[?62;c", false, false, true, 0, 0},
-        {"not answered yet", "\x1b_Gi=31;OK\x1b\\", true, false, false, 0, 0},
+            {"kitty", "\x1b_Gi=31;OK\x1b\\\x1b[6;20;10t\x1b[?62;c", true, false, true, 10, 20},
+            {"xterm -ti vt340", "\x1b[6;16;8t\x1b[?63;1;2;4;6;9;15;16;22;28c", false, true, true, 8, 16},
+            {"tmux", "\x1b[?1;2c", false, false, true, 0, 0},
+            {"the Linux console", "\x1b[?6c", false, false, true, 0, 0},
+            {"kitty protocol refused", "\x1b_Gi=31;ENOTSUPPORTED:no\x1b\\\x1b[?62;c", false, false, true, 0,
+             0},
+            {"not answered yet", "\x1b_Gi=31;OK\x1b\\", true, false, false, 0, 0},
     };
     for (const auto& c : cases) {
         std::string rest;
@@ -59,13 +60,14 @@ TEST(TerminalQuery, ReadsWhichCharactersTheTerminalRepeats) {
         std::string keys;
     };
     const std::vector<Case> cases = {
-        {"xterm", "\x1b[1;4R\x1b[1;4R", true, true, true, ""},
-        {"tmux 3.3", "\x1b[1;2R\x1b[1;4R", true, true, false, ""},
-        {"no REP at all", "\x1b[1;2R\x1b[1;2R", true, false, false, ""},
-        {"a wide shade", "\x1b[1;7R\x1b[1;4R", true, true, true, ""},
-        {"keys among the answers", "a\x1b[1;4R\x1b[15;3~\x1b[1;4R\x1b[A", true, true, true, "a\x1b[15;3~\x1b[A"},
-        {"one answer so far", "\x1b[1;4R\x1b[1;", false, false, false, "\x1b[1;"},
-        {"no answer", "", false, false, false, ""},
+            {"xterm", "\x1b[1;4R\x1b[1;4R", true, true, true, ""},
+            {"tmux 3.3", "\x1b[1;2R\x1b[1;4R", true, true, false, ""},
+            {"no REP at all", "\x1b[1;2R\x1b[1;2R", true, false, false, ""},
+            {"a wide shade", "\x1b[1;7R\x1b[1;4R", true, true, true, ""},
+            {"keys among the answers", "a\x1b[1;4R\x1b[15;3~\x1b[1;4R\x1b[A", true, true, true,
+             "a\x1b[15;3~\x1b[A"},
+            {"one answer so far", "\x1b[1;4R\x1b[1;", false, false, false, "\x1b[1;"},
+            {"no answer", "", false, false, false, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.terminal);
@@ -149,7 +151,8 @@ TEST_F(TerminalPictures, KittyPicturesCarryTheScreenInItsOwnPixels) {
     std::string packed = unbase64(payload);
     std::vector<std::uint8_t> rgb(320 * 200 * 3);
     uLongf size = rgb.size();
-    ASSERT_EQ(uncompress(rgb.data(), &size, reinterpret_cast<const Bytef*>(packed.data()), packed.size()), Z_OK);
+    ASSERT_EQ(uncompress(rgb.data(), &size, reinterpret_cast<const Bytef*>(packed.data()), packed.size()),
+              Z_OK);
     EXPECT_EQ(size, rgb.size());
     EXPECT_TRUE(rgb == graphicsRgb(state()));
 }
@@ -160,17 +163,20 @@ TEST_F(TerminalPictures, SixelPicturesAreTheScreenScaledToTheCells) {
     unsigned char* pixels = nullptr;
     unsigned char* palette = nullptr;
     int width = 0, height = 0, colours = 0;
-    ASSERT_TRUE(SIXEL_SUCCEEDED(sixel_decode_raw(reinterpret_cast<unsigned char*>(out.data()), static_cast<int>(out.size()),
-                                                 &pixels, &width, &height, &palette, &colours, nullptr)));
+    ASSERT_TRUE(SIXEL_SUCCEEDED(sixel_decode_raw(reinterpret_cast<unsigned char*>(out.data()),
+                                                 static_cast<int>(out.size()), &pixels, &width, &height,
+                                                 &palette, &colours, nullptr)));
     ASSERT_EQ(width, 800);
     ASSERT_EQ(height, 480);
     int wrong = 0;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const unsigned char* p = palette + 3 * pixels[y * width + x];
-            Rgb want = graphicsColour(Mode::Graphics320, videoPixel(state().video, Mode::Graphics320, x * 320 / 800, y * 200 / 480));
+            Rgb want = graphicsColour(Mode::Graphics320, videoPixel(state().video, Mode::Graphics320,
+                                                                    x * 320 / 800, y * 200 / 480));
             // Sixel gives colours in whole percent: 0x55 comes back as 84.
-            if (std::abs(p[0] - want.r) > 3 || std::abs(p[1] - want.g) > 3 || std::abs(p[2] - want.b) > 3) ++wrong;
+            if (std::abs(p[0] - want.r) > 3 || std::abs(p[1] - want.g) > 3 || std::abs(p[2] - want.b) > 3)
+                ++wrong;
         }
     EXPECT_EQ(wrong, 0);
     free(pixels);

@@ -35,7 +35,8 @@ std::string rtrim(std::string s) {
 }
 
 std::string demo(const std::string& settings = "", const std::string& arguments = "") {
-    return "env PC_CONSOLE=term " + settings + " " + shellQuote(programPath("termdemo").string()) + " " + arguments;
+    return "env PC_CONSOLE=term " + settings + " " + shellQuote(programPath("termdemo").string()) + " " +
+           arguments;
 }
 
 // The keys a run read, from its trace.
@@ -103,25 +104,41 @@ std::vector<std::vector<Cell>> parseColours(const std::string& captured) {
                 for (std::size_t k = 0; k < p.size(); ++k) {
                     int v = p[k];
                     auto extended = [&](std::string& to) {
-                        if (p[k + 1] == 5) { to = "256:" + std::to_string(p[k + 2]); k += 2; }
-                        else { to = "rgb:" + std::to_string(p[k + 2]) + "," + std::to_string(p[k + 3]) + "," + std::to_string(p[k + 4]); k += 4; }
+                        if (p[k + 1] == 5) {
+                            to = "256:" + std::to_string(p[k + 2]);
+                            k += 2;
+                        } else {
+                            to = "rgb:" + std::to_string(p[k + 2]) + "," + std::to_string(p[k + 3]) + "," +
+                                 std::to_string(p[k + 4]);
+                            k += 4;
+                        }
                     };
-                    if (v == 0) fg = bg = "default";
-                    else if (v == 38) extended(fg);
-                    else if (v == 48) extended(bg);
-                    else if (v == 39) fg = "default";
-                    else if (v == 49) bg = "default";
-                    else if ((v >= 30 && v <= 37) || (v >= 90 && v <= 97)) fg = "ansi:" + std::to_string(v);
-                    else if ((v >= 40 && v <= 47) || (v >= 100 && v <= 107)) bg = "ansi:" + std::to_string(v);
+                    if (v == 0)
+                        fg = bg = "default";
+                    else if (v == 38)
+                        extended(fg);
+                    else if (v == 48)
+                        extended(bg);
+                    else if (v == 39)
+                        fg = "default";
+                    else if (v == 49)
+                        bg = "default";
+                    else if ((v >= 30 && v <= 37) || (v >= 90 && v <= 97))
+                        fg = "ansi:" + std::to_string(v);
+                    else if ((v >= 40 && v <= 47) || (v >= 100 && v <= 107))
+                        bg = "ansi:" + std::to_string(v);
                 }
                 i = end + 1;
                 continue;
             }
             std::size_t n = 1;
             auto lead = static_cast<unsigned char>(line[i]);
-            if (lead >= 0xF0) n = 4;
-            else if (lead >= 0xE0) n = 3;
-            else if (lead >= 0xC0) n = 2;
+            if (lead >= 0xF0)
+                n = 4;
+            else if (lead >= 0xE0)
+                n = 3;
+            else if (lead >= 0xC0)
+                n = 2;
             row.push_back({line.substr(i, n), fg, bg});
             i += n;
         }
@@ -136,7 +153,8 @@ std::string expectedColour(console::term::ColourDepth depth, int pc, bool backgr
         auto c = console::textColour(pc);
         return "rgb:" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
     }
-    if (depth == ColourDepth::palette256) return "256:" + std::to_string(console::term::nearestPaletteEntry(pc));
+    if (depth == ColourDepth::palette256)
+        return "256:" + std::to_string(console::term::nearestPaletteEntry(pc));
     int ansi = (pc & 2) | ((pc & 1) << 2) | ((pc & 4) >> 2);
     return "ansi:" + std::to_string((background ? (pc & 8 ? 100 : 40) : (pc & 8 ? 90 : 30)) + ansi);
 }
@@ -159,7 +177,9 @@ TEST_F(TerminalInTmux, ShowsEveryCharacterAndEveryColourPairInEachColourDepth) {
         EXPECT_EQ(rtrim(text[0]), "  Terminal check");
         for (int hi = 0; hi < 16; ++hi) {
             std::string expected = "  |";
-            for (int lo = 0; lo < 16; ++lo) console::appendUtf8(expected, console::cp437ToUnicode(static_cast<std::uint8_t>(hi * 16 + lo)));
+            for (int lo = 0; lo < 16; ++lo)
+                console::appendUtf8(expected,
+                                    console::cp437ToUnicode(static_cast<std::uint8_t>(hi * 16 + lo)));
             expected += "|         " + std::string(16, '#');
             EXPECT_EQ(text[2 + hi], expected) << "characters " << hi * 16 << "-" << hi * 16 + 15;
         }
@@ -190,11 +210,13 @@ TEST_F(TerminalInTmux, RunsOfOneCharacterAreRepeatedWhereTheTerminalHasRep) {
     const std::string shade = "\u2591";
     std::string shades;
     for (int k = 0; k < 40; ++k) shades += shade;
-    for (const Case& t : {Case{"xterm-256color", true, 90}, Case{"xterm-256color", true, 80}, Case{"tmux-256color", false, 90},
-                          Case{"linux", false, 80}}) {
+    for (const Case& t : {Case{"xterm-256color", true, 90}, Case{"xterm-256color", true, 80},
+                          Case{"tmux-256color", false, 90}, Case{"linux", false, 80}}) {
         SCOPED_TRACE(std::string(t.term) + " in " + std::to_string(t.columns) + " columns");
-        fs::path output = folder / (std::string("output-") + t.term + "-" + std::to_string(t.columns) + ".bin");
-        start("while [ ! -f go ]; do sleep 0.02; done; rm go; exec " + demo(std::string("COLORTERM= TERM=") + t.term),
+        fs::path output =
+                folder / (std::string("output-") + t.term + "-" + std::to_string(t.columns) + ".bin");
+        start("while [ ! -f go ]; do sleep 0.02; done; rm go; exec " +
+                      demo(std::string("COLORTERM= TERM=") + t.term),
               t.columns);
         terminal->recordOutput(output);
         std::ofstream(folder / "go") << "";
@@ -205,20 +227,23 @@ TEST_F(TerminalInTmux, RunsOfOneCharacterAreRepeatedWhereTheTerminalHasRep) {
         ASSERT_GE(text.size(), 25u);
         EXPECT_EQ(rtrim(text[18]), margin + shades + shades);
         EXPECT_EQ(rtrim(text[19]), margin + std::string(40, '-') + shades);
-        auto depth = std::string(t.term) == "linux" ? console::term::ColourDepth::ansi16 : console::term::ColourDepth::palette256;
+        auto depth = std::string(t.term) == "linux" ? console::term::ColourDepth::ansi16
+                                                    : console::term::ColourDepth::palette256;
         auto cells = parseColours(terminal->screenWithColours());
         ASSERT_GE(cells.size(), 20u);
         ASSERT_GE(cells[18].size(), margin.size() + 80);
         ASSERT_GE(cells[19].size(), margin.size() + 80);
         for (int c = 0; c < 80; ++c) {
             const Cell& cell = cells[18][margin.size() + c];
-            ASSERT_EQ(cell.fg + " on " + cell.bg, expectedColour(depth, 1, false) + " on " + expectedColour(depth, 3, true))
-                << "column " << c + 1;
+            ASSERT_EQ(cell.fg + " on " + cell.bg,
+                      expectedColour(depth, 1, false) + " on " + expectedColour(depth, 3, true))
+                    << "column " << c + 1;
         }
         for (int c = 40; c < 80; ++c) {
             const Cell& cell = cells[19][margin.size() + c];
-            ASSERT_EQ(cell.fg + " on " + cell.bg, expectedColour(depth, 14, false) + " on " + expectedColour(depth, 4, true))
-                << "column " << c + 1;
+            ASSERT_EQ(cell.fg + " on " + cell.bg,
+                      expectedColour(depth, 14, false) + " on " + expectedColour(depth, 4, true))
+                    << "column " << c + 1;
         }
         // As sent: asked only where the entry has REP; a run as its character once and REP for
         // the rest, or every character.
@@ -229,7 +254,8 @@ TEST_F(TerminalInTmux, RunsOfOneCharacterAreRepeatedWhereTheTerminalHasRep) {
         EXPECT_NE(shadesRepeated, sent.find(shades + shades) != std::string::npos);
         if (!t.entryHasRep) {
             EXPECT_FALSE(shadesRepeated);
-            for (std::size_t at = sent.find("\x1b["); at != std::string::npos; at = sent.find("\x1b[", at + 1)) {
+            for (std::size_t at = sent.find("\x1b["); at != std::string::npos;
+                 at = sent.find("\x1b[", at + 1)) {
                 std::size_t end = sent.find_first_not_of("0123456789", at + 2);
                 ASSERT_NE(end == std::string::npos ? ' ' : sent[end], 'b') << "a REP at byte " << at;
             }
@@ -261,10 +287,13 @@ TEST_F(TerminalInTmux, ResizingAsksForRoomThenCentresTheScreen) {
     auto text = lines(terminal->screen());
     ASSERT_GE(text.size(), 28u);
     EXPECT_EQ(rtrim(text[3]), std::string(10, ' ') + "  Terminal check");
-    EXPECT_EQ(rtrim(text[27]), std::string(10, ' ') + "Ctrl+X ends  Ctrl+N next mode  Ctrl+O shell  Ctrl+E fail");
+    EXPECT_EQ(rtrim(text[27]),
+              std::string(10, ' ') + "Ctrl+X ends  Ctrl+N next mode  Ctrl+O shell  Ctrl+E fail");
     terminal->resize(80, 25);
-    ASSERT_TRUE(terminal->waitForScreen([](const std::string& s) { return s.starts_with("  Terminal check"); }));
-    EXPECT_EQ(rtrim(lines(terminal->screen())[24]), "Ctrl+X ends  Ctrl+N next mode  Ctrl+O shell  Ctrl+E fail");
+    ASSERT_TRUE(
+            terminal->waitForScreen([](const std::string& s) { return s.starts_with("  Terminal check"); }));
+    EXPECT_EQ(rtrim(lines(terminal->screen())[24]),
+              "Ctrl+X ends  Ctrl+N next mode  Ctrl+O shell  Ctrl+E fail");
     terminal->sendKeys({"C-x"});
     EXPECT_TRUE(ended());
 }
@@ -296,12 +325,27 @@ TEST_F(TerminalInTmux, KeysSentByNameArriveAsThePcKeys) {
         keys.push_back({"F" + std::to_string(f), "F" + std::to_string(f)});
         keys.push_back({"M-F" + std::to_string(f), "Alt+F" + std::to_string(f)});
     }
-    for (char c = 'a'; c <= 'z'; ++c) keys.push_back({std::string("M-") + c, std::string("Alt+") + static_cast<char>(c - 32)});
-    for (auto [t, p] : std::vector<std::pair<const char*, const char*>>{
-             {"Up", "Up"}, {"Down", "Down"}, {"Left", "Left"}, {"Right", "Right"}, {"Home", "Home"}, {"End", "End"},
-             {"PPage", "PgUp"}, {"NPage", "PgDn"}, {"IC", "Insert"}, {"DC", "Delete"}, {"Enter", "Enter"},
-             {"BSpace", "Backspace"}, {"C-h", "Backspace"}, {"Tab", "Tab"}, {"M-M", "Alt+M"}, {"a", "a"}, {"Z", "Z"},
-             {"7", "7"}, {"C-a", "Ctrl+A"}})
+    for (char c = 'a'; c <= 'z'; ++c)
+        keys.push_back({std::string("M-") + c, std::string("Alt+") + static_cast<char>(c - 32)});
+    for (auto [t, p] : std::vector<std::pair<const char*, const char*>>{{"Up", "Up"},
+                                                                        {"Down", "Down"},
+                                                                        {"Left", "Left"},
+                                                                        {"Right", "Right"},
+                                                                        {"Home", "Home"},
+                                                                        {"End", "End"},
+                                                                        {"PPage", "PgUp"},
+                                                                        {"NPage", "PgDn"},
+                                                                        {"IC", "Insert"},
+                                                                        {"DC", "Delete"},
+                                                                        {"Enter", "Enter"},
+                                                                        {"BSpace", "Backspace"},
+                                                                        {"C-h", "Backspace"},
+                                                                        {"Tab", "Tab"},
+                                                                        {"M-M", "Alt+M"},
+                                                                        {"a", "a"},
+                                                                        {"Z", "Z"},
+                                                                        {"7", "7"},
+                                                                        {"C-a", "Ctrl+A"}})
         keys.push_back({t, p});
     start(demo("PC_TRACE=trace.jsonl TERM=tmux-256color"));
     ASSERT_TRUE(terminal->waitForText("Ctrl+X ends"));
@@ -313,7 +357,8 @@ TEST_F(TerminalInTmux, KeysSentByNameArriveAsThePcKeys) {
             expected.push_back(keys[k].second);
         }
         terminal->sendKeys(group);
-        ASSERT_TRUE(terminal->waitForText("Last key: " + expected.back() + "\n")) << "after " << keys[i].first;
+        ASSERT_TRUE(terminal->waitForText("Last key: " + expected.back() + "\n"))
+                << "after " << keys[i].first;
     }
     // Esc alone, told from a sequence by the short wait; then a letter is just a letter.
     terminal->sendKeys({"Escape"});
@@ -334,16 +379,26 @@ TEST_F(TerminalInTmux, BytesOfXtermAndTheLinuxConsoleArriveAsThePcKeys) {
     };
     const std::string e = "\x1b";
     const std::vector<Terminal> terminals = {
-        {"xterm-256color",
-         {{e + "OP", "F1"}, {e + "OS", "F4"}, {e + "[15~", "F5"}, {e + "[21~", "F10"}, {e + "[1;3P", "Alt+F1"},
-          {e + "[15;3~", "Alt+F5"}, {e + "[21;3~", "Alt+F10"}, {e + "[H", "Home"}, {e + "[F", "End"}, {e + "OH", "Home"},
-          {e + "OA", "Up"}, {e + "[D", "Left"}, {e + "[2~", "Insert"}, {e + "[3~", "Delete"}, {e + "[5~", "PgUp"},
-          {e + "[6~", "PgDn"}, {"\x7f", "Backspace"}, {"\x08", "Backspace"}, {"\r", "Enter"}, {"\t", "Tab"},
-          {e + "q", "Alt+Q"}, {"\xf1", "Alt+Q"}, {e + "[1;5C", "Scan116"}}},
-        {"linux",
-         {{e + "[[A", "F1"}, {e + "[[E", "F5"}, {e + "[17~", "F6"}, {e + "[21~", "F10"}, {e + "[1~", "Home"},
-          {e + "[4~", "End"}, {e + "[A", "Up"}, {e + "[2~", "Insert"}, {e + "[3~", "Delete"}, {"\x7f", "Backspace"},
-          {e + "w", "Alt+W"}}},
+            {"xterm-256color", {{e + "OP", "F1"},          {e + "OS", "F4"},        {e + "[15~", "F5"},
+                                {e + "[21~", "F10"},       {e + "[1;3P", "Alt+F1"}, {e + "[15;3~", "Alt+F5"},
+                                {e + "[21;3~", "Alt+F10"}, {e + "[H", "Home"},      {e + "[F", "End"},
+                                {e + "OH", "Home"},        {e + "OA", "Up"},        {e + "[D", "Left"},
+                                {e + "[2~", "Insert"},     {e + "[3~", "Delete"},   {e + "[5~", "PgUp"},
+                                {e + "[6~", "PgDn"},       {"\x7f", "Backspace"},   {"\x08", "Backspace"},
+                                {"\r", "Enter"},           {"\t", "Tab"},           {e + "q", "Alt+Q"},
+                                {"\xf1", "Alt+Q"},         {e + "[1;5C", "Scan116"}}},
+            {"linux",
+             {{e + "[[A", "F1"},
+              {e + "[[E", "F5"},
+              {e + "[17~", "F6"},
+              {e + "[21~", "F10"},
+              {e + "[1~", "Home"},
+              {e + "[4~", "End"},
+              {e + "[A", "Up"},
+              {e + "[2~", "Insert"},
+              {e + "[3~", "Delete"},
+              {"\x7f", "Backspace"},
+              {e + "w", "Alt+W"}}},
     };
     for (const auto& t : terminals) {
         SCOPED_TRACE(t.term);
@@ -373,28 +428,35 @@ TEST_F(TerminalInTmux, GivesTheTerminalBackOnEveryWayOut) {
         int status;                     // as the shell reports it
     };
     const std::vector<WayOut> ways = {
-        {"normal end", {"C-x"}, 0, 0},           {"failure", {"C-e"}, 0, 1},
-        {"Ctrl+C", {"C-c"}, 0, 128 + SIGINT},    {"SIGTERM", {}, SIGTERM, 128 + SIGTERM},
-        {"SIGHUP", {}, SIGHUP, 128 + SIGHUP},    {"SIGQUIT", {}, SIGQUIT, 128 + SIGQUIT},
-        {"SIGSEGV", {}, SIGSEGV, 128 + SIGSEGV}, {"SIGABRT", {}, SIGABRT, 128 + SIGABRT},
+            {"normal end", {"C-x"}, 0, 0},           {"failure", {"C-e"}, 0, 1},
+            {"Ctrl+C", {"C-c"}, 0, 128 + SIGINT},    {"SIGTERM", {}, SIGTERM, 128 + SIGTERM},
+            {"SIGHUP", {}, SIGHUP, 128 + SIGHUP},    {"SIGQUIT", {}, SIGQUIT, 128 + SIGQUIT},
+            {"SIGSEGV", {}, SIGSEGV, 128 + SIGSEGV}, {"SIGABRT", {}, SIGABRT, 128 + SIGABRT},
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.name);
         fs::remove(folder / "status.txt");
         // The pane lives on after the run: a dead pane is tmux's own screen, no longer the program's.
-        start("trap : INT QUIT; ulimit -c 0; stty -g > before.txt; echo 'the shell before'; sh -c 'echo $$ > pid.txt; exec " +
-              demo() + "'; status=$?; stty -g > after.txt; echo \"status $status\" > status.txt; exec sleep 600");
+        start("trap : INT QUIT; ulimit -c 0; stty -g > before.txt; echo 'the shell before'; sh -c 'echo $$ > "
+              "pid.txt; exec " +
+              demo() +
+              "'; status=$?; stty -g > after.txt; echo \"status $status\" > status.txt; exec sleep 600");
         ASSERT_TRUE(terminal->waitForText("Ctrl+X ends"));
         EXPECT_EQ(terminal->format("#{alternate_on}"), "1");
-        if (way.signal) kill(std::stoi(readFile(folder / "pid.txt")), way.signal);
-        else terminal->sendKeys(way.keys);
-        ASSERT_TRUE(eventually([&] { return fs::exists(folder / "status.txt") && fs::file_size(folder / "status.txt") > 0; }));
+        if (way.signal)
+            kill(std::stoi(readFile(folder / "pid.txt")), way.signal);
+        else
+            terminal->sendKeys(way.keys);
+        ASSERT_TRUE(eventually([&] {
+            return fs::exists(folder / "status.txt") && fs::file_size(folder / "status.txt") > 0;
+        }));
         EXPECT_EQ(readFile(folder / "status.txt"), "status " + std::to_string(way.status) + "\n");
         EXPECT_EQ(readFile(folder / "after.txt"), readFile(folder / "before.txt"));
         EXPECT_EQ(terminal->format("#{alternate_on},#{cursor_flag}"), "0,1");
         std::string screen = terminal->screen();
         EXPECT_NE(screen.find("the shell before"), std::string::npos) << screen;
-        if (way.status == 1) EXPECT_NE(screen.find("termdemo: stopped on purpose"), std::string::npos) << screen;
+        if (way.status == 1)
+            EXPECT_NE(screen.find("termdemo: stopped on purpose"), std::string::npos) << screen;
         terminal.reset();
     }
 }
@@ -404,7 +466,8 @@ TEST_F(TerminalInTmux, TheCommandInterpreterGetsTheMainScreenInCookedMode) {
           demo("TERMDEMO_COMMAND='stty -g > inshell.txt; while [ ! -f go ]; do sleep 0.02; done'"));
     ASSERT_TRUE(terminal->waitForText("Ctrl+X ends"));
     terminal->sendKeys({"C-o"});
-    ASSERT_TRUE(eventually([&] { return fs::exists(folder / "inshell.txt") && fs::file_size(folder / "inshell.txt") > 0; }));
+    ASSERT_TRUE(eventually(
+            [&] { return fs::exists(folder / "inshell.txt") && fs::file_size(folder / "inshell.txt") > 0; }));
     EXPECT_EQ(readFile(folder / "inshell.txt"), readFile(folder / "before.txt"));
     EXPECT_EQ(terminal->format("#{alternate_on},#{cursor_flag}"), "0,1");
     std::ofstream(folder / "go") << "";
@@ -456,19 +519,24 @@ fs::path dataDir() {
 
 TEST_F(TerminalInTmux, TheQuizCanBePlayedInTmux) {
     if (!fs::exists(programPath("quiz"))) GTEST_SKIP() << "the quiz is not built";
-    for (const char* file : {"POINTER", "CITY", "names.pic", "quiz.pic"}) fs::copy_file(dataDir() / file, folder / file);
+    for (const char* file : {"POINTER", "CITY", "names.pic", "quiz.pic"})
+        fs::copy_file(dataDir() / file, folder / file);
     start("stty -g > before.txt; sh -c 'echo $$ > pid.txt; exec env PC_CONSOLE=term COLORTERM=truecolor " +
-          shellQuote(programPath("quiz").string()) + "'; stty -g > after.txt; echo done > done.txt; exec sleep 600");
+          shellQuote(programPath("quiz").string()) +
+          "'; stty -g > after.txt; echo done > done.txt; exec sleep 600");
     // The picture's text is read as characters as well as the printed text.
     ASSERT_TRUE(terminal->waitForText("H o w   m a n y   p l a y e r s ?")) << terminal->screen();
     terminal->sendKeys({"1"});
-    ASSERT_TRUE(terminal->waitForText("P l e a s e   e n t e r   y o u r   n a m e   p l a y e r")) << terminal->screen();
+    ASSERT_TRUE(terminal->waitForText("P l e a s e   e n t e r   y o u r   n a m e   p l a y e r"))
+            << terminal->screen();
     terminal->sendKeys({"A", "n", "n", "a"});
     ASSERT_TRUE(terminal->waitForText("A n n a")) << terminal->screen();
     terminal->sendKeys({"Enter"});
-    ASSERT_TRUE(terminal->waitForText("P I C K   T I M E   T O   A N S W E R   Q U E S T I O N")) << terminal->screen();
+    ASSERT_TRUE(terminal->waitForText("P I C K   T I M E   T O   A N S W E R   Q U E S T I O N"))
+            << terminal->screen();
     kill(std::stoi(readFile(folder / "pid.txt")), SIGTERM);
-    ASSERT_TRUE(eventually([&] { return fs::exists(folder / "done.txt") && fs::file_size(folder / "done.txt") > 0; }));
+    ASSERT_TRUE(eventually(
+            [&] { return fs::exists(folder / "done.txt") && fs::file_size(folder / "done.txt") > 0; }));
     EXPECT_EQ(readFile(folder / "after.txt"), readFile(folder / "before.txt"));
     EXPECT_EQ(terminal->format("#{alternate_on},#{cursor_flag}"), "0,1");
 }

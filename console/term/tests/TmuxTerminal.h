@@ -16,15 +16,16 @@ std::string shellQuote(const std::string& s);
 class TmuxTerminal {
 public:
     // Starts a server whose only pane runs `command` (through sh) in `folder`.
-    TmuxTerminal(const std::string& command, const std::filesystem::path& folder, int columns = 80, int rows = 25);
+    TmuxTerminal(const std::string& command, const std::filesystem::path& folder, int columns = 80,
+                 int rows = 25);
     ~TmuxTerminal();
     TmuxTerminal(const TmuxTerminal&) = delete;
     TmuxTerminal& operator=(const TmuxTerminal&) = delete;
 
     void sendKeys(const std::vector<std::string>& tmuxKeyNames);
-    void sendBytes(const std::string& bytes);  // exactly these bytes, in one write
-    std::string screen();                      // the pane as text, one line per row
-    std::string screenWithColours();           // with the SGR codes (capture-pane -e)
+    void sendBytes(const std::string& bytes);           // exactly these bytes, in one write
+    std::string screen();                               // the pane as text, one line per row
+    std::string screenWithColours();                    // with the SGR codes (capture-pane -e)
     std::string format(const std::string& tmuxFormat);  // display -p, e.g. "#{alternate_on}"
     void resize(int columns, int rows);
     // From now on the bytes the pane's program writes are appended to `file` as well.
