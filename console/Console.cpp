@@ -347,7 +347,7 @@ void endWithMessage(const std::string& message, int status) {
 
 void endProgram(int status) { endWithMessage("", status); }
 
-void fail(const std::string& message) { endWithMessage(message, 1); }
+void stopProgram(const std::string& message) { endWithMessage(message, 1); }
 
 namespace {
 
@@ -363,7 +363,7 @@ void prepareTakeover() {
         char keysPath[] = "/tmp/pc-keys-XXXXXX";
         int fd = mkstemp(keysPath);
         if (fd < 0 || write(fd, rest.data(), rest.size()) != static_cast<ssize_t>(rest.size()))
-            fail(std::string("cannot hand the keys over: ") + std::strerror(errno));
+            stopProgram(std::string("cannot hand the keys over: ") + std::strerror(errno));
         close(fd);
         setenv("PC_KEYS", keysPath, 1);
         setenv("PC_KEYS_HANDOVER", "1", 1);  // the program that reads it removes it
@@ -395,11 +395,11 @@ std::vector<char*> argumentPointers(const std::vector<std::string>& arguments) {
 void replaceProgram(const std::string& name) {
     std::string path = name.find('/') == std::string::npos ? "./" + name : name;
     if (access(path.c_str(), X_OK) != 0)
-        fail("cannot start the program " + name + ": " + std::strerror(errno));
+        stopProgram("cannot start the program " + name + ": " + std::strerror(errno));
     trace::event("exec", {{"program", name}});
     prepareTakeover();
     execl(path.c_str(), name.c_str(), static_cast<char*>(nullptr));
-    fail("cannot start the program " + name + ": " + std::strerror(errno));
+    stopProgram("cannot start the program " + name + ": " + std::strerror(errno));
 }
 
 void endIntoProgram(const std::vector<std::string>& arguments) {

@@ -112,6 +112,6 @@ int runProgram(const std::vector<std::string>& arguments);
 // Ends the program: last screen shown or saved, the terminal or window restored.
 [[noreturn]] void endProgram(int status = 0);
 // Stops the program with a message naming the fault, after restoring the terminal or window.
-[[noreturn]] void fail(const std::string& message);
+[[noreturn]] void stopProgram(const std::string& message);
 
 }  // namespace console

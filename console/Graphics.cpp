@@ -198,10 +198,10 @@ void loadPicture(const std::string& fileName) {
     ConsoleState& s = state();
     trace::event("picture", {{"file", fileName}});
     std::ifstream in(fileName, std::ios::binary);
-    if (!in) fail("cannot read the picture " + fileName + ": " + std::strerror(errno));
+    if (!in) stopProgram("cannot read the picture " + fileName + ": " + std::strerror(errno));
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<std::uint8_t> image;
-    if (auto error = readPictureImage(bytes, fileName, image); !error.empty()) fail(error);
+    if (auto error = readPictureImage(bytes, fileName, image); !error.empty()) stopProgram(error);
     if (s.mode == Mode::Text80) {
         std::size_t n = std::min(image.size(), s.text.size() * 2);
         for (std::size_t i = 0; i < n; ++i) {
@@ -221,7 +221,7 @@ void savePicture(const std::string& fileName) {
     const std::uint8_t header[7] = {0xFD, 0x00, 0xB8, 0x00, 0x00, 0x00, 0x40};
     out.write(reinterpret_cast<const char*>(header), sizeof header);
     out.write(reinterpret_cast<const char*>(s.video.data()), videoBytes);
-    if (!out) fail("cannot write the picture " + fileName);
+    if (!out) stopProgram("cannot write the picture " + fileName);
 }
 
 }  // namespace console

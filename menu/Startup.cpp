@@ -29,7 +29,7 @@ std::string fitPath(const std::string& path, std::size_t width) {
     console::setCursor(1, 1);
     console::printLine(message);
     console::printLine(reason);
-    console::fail(std::string(message) + " " + std::string(reason));
+    console::stopProgram(std::string(message) + " " + std::string(reason));
 }
 
 void homeCheck(RuntimeState& state) {

@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
     console::start("WFRN", /*preferTerminal=*/true);
     const std::string settings = menu::passwordSettingsProblem();
     if (!settings.empty()) {
-        console::fail(settings);
+        console::stopProgram(settings);
     }
     std::string tail;
     for (int i = 1; i < argc; ++i) {

@@ -36,7 +36,7 @@ bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 // The first line of POINTER as one decimal number.
 double readPointerNumber() {
     std::FILE* in = std::fopen(pointerFileName, "rb");
-    if (!in) console::fail(std::string("File not found: ") + pointerFileName);
+    if (!in) console::stopProgram(std::string("File not found: ") + pointerFileName);
     std::string text;
     char buffer[512];
     for (std::size_t n;
@@ -44,7 +44,7 @@ double readPointerNumber() {
         text.append(buffer, n);
     std::fclose(in);
     double value = 0;
-    if (std::string error = readPointerText(text, value); !error.empty()) console::fail(error);
+    if (std::string error = readPointerText(text, value); !error.empty()) console::stopProgram(error);
     return value;
 }
 
@@ -103,7 +103,7 @@ void openDatabase(GameState& state) {
 
     OpenDatabase& db = database();
     db.file = std::fopen(cityFileName, "rb");
-    if (!db.file) console::fail(std::string("File not found: ") + cityFileName);
+    if (!db.file) console::stopProgram(std::string("File not found: ") + cityFileName);
     std::fseek(db.file, 0, SEEK_END);
     long size = std::ftell(db.file);
     db.recordsInFile = size < 0 ? 0 : size / recordLength;
@@ -111,17 +111,17 @@ void openDatabase(GameState& state) {
     long last = lastRecordInPlay(state.countryCount);
     if (last > db.recordsInFile) {
         std::string count = std::to_string(db.recordsInFile);
-        console::fail(std::string(cityFileName) + " holds " + count + " records but " + pointerFileName +
-                      " puts " + std::to_string(last) + " in play");
+        console::stopProgram(std::string(cityFileName) + " holds " + count + " records but " +
+                             pointerFileName + " puts " + std::to_string(last) + " in play");
     }
 }
 
 const CountryRecord& readRecord(int n) {
     OpenDatabase& db = database();
-    if (!db.file) console::fail(std::string(cityFileName) + " is not open");
+    if (!db.file) console::stopProgram(std::string(cityFileName) + " is not open");
     std::string bytes;
     if (n < 1 || n > db.recordsInFile || !readRawRecord(db.file, n, bytes)) {
-        console::fail(recordName(n) + " is past the end of " + cityFileName);
+        console::stopProgram(recordName(n) + " is past the end of " + cityFileName);
     }
     db.buffer = recordFromBytes(bytes);
     return db.buffer;

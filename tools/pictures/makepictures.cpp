@@ -169,7 +169,7 @@ int main(int argc, char** argv) {
     else if (which == "title")
         titlePicture();
     else
-        console::fail("unknown picture: " + which);
+        console::stopProgram("unknown picture: " + which);
     console::savePicture(argv[2]);
     console::endProgram(0);
 }

@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
     }
     // Left to stdio's buffer on purpose: closing the window must still bring it to the file.
     std::FILE* log = std::fopen("keys.log", "w");
-    if (!log) console::fail("cannot write keys.log");
+    if (!log) console::stopProgram("cannot write keys.log");
     std::fprintf(log, "started\n");
     if (mode == "640")
         drawGraphics640();

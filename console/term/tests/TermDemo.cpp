@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
             continue;
         }
         if (key == "\x18") endProgram(0);
-        if (key == "\x05") fail("stopped on purpose");
+        if (key == "\x05") stopProgram("stopped on purpose");
         if (key == "\x0e") {
             mode = (mode + 1) % 4;
             drawMode(mode);
