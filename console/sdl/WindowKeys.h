@@ -1,24 +1,23 @@
-// Host keys in a window as the PC's key texts. Keys with a character come from the typed text
-// (so Shift, Caps Lock and the keyboard layout are honoured); keys without one come from the key
-// press with their PC scan codes.
+// Host keys in a window as the PC's key texts, through the table every host shares (HostKeys.h):
+// this names SDL's key presses in its terms.
 #pragma once
+#include "console/HostKeys.h"
+
 #include <SDL.h>
 
 #include <optional>
 #include <string>
-#include <string_view>
-#include <vector>
 
 namespace console {
 
+// The host key press of an SDL key press.
+HostKeyPress hostKeyPressForSdl(SDL_Scancode scancode, SDL_Keycode keycode, Uint16 modifiers);
+
 // The PC key text of a key press, or nothing when the key is left to the typed text (or is no PC
-// key). Alt+letter and Alt+digit count the left Alt only, so that AltGr still types characters.
+// key). Typed text becomes key texts through keyTextsForTypedText.
 std::optional<std::string> keyTextForKeyDown(SDL_Scancode scancode, SDL_Keycode keycode, Uint16 modifiers);
 
-// Code page 437 key texts for typed text (UTF-8); characters the PC cannot show are dropped.
-std::vector<std::string> keyTextsForTypedText(std::string_view utf8);
-
-enum class WindowAction { None, ToggleFullscreen, SaveScreen };
+using WindowAction = HostAction;
 // F11 and Alt+Enter switch fullscreen; PrintScreen saves the screen. These never reach the program.
 WindowAction windowActionForKeyDown(SDL_Scancode scancode, Uint16 modifiers);
 

@@ -1,0 +1,88 @@
+#include "console/HostKeys.h"
+
+#include "console/Cp437.h"
+#include "console/Keys.h"
+
+namespace console {
+namespace {
+
+struct EditingKey {
+    HostKey key;
+    int scan, ctrlScan;  // ctrlScan 0: Ctrl makes no other code
+};
+
+constexpr EditingKey editingKeys[] = {
+        {HostKey::Home, keys::scanHome, 119},   {HostKey::Up, keys::scanUp, 0},
+        {HostKey::PgUp, keys::scanPgUp, 132},   {HostKey::Left, keys::scanLeft, 115},
+        {HostKey::Right, keys::scanRight, 116}, {HostKey::End, keys::scanEnd, 117},
+        {HostKey::Down, keys::scanDown, 0},     {HostKey::PgDn, keys::scanPgDn, 118},
+        {HostKey::Insert, keys::scanInsert, 0}, {HostKey::Delete, keys::scanDelete, 0},
+};
+
+// Alt with the digit row: 1..9, 0, -, = are scan codes 120..131.
+int altDigitRowScanCode(char symbol) {
+    if (symbol >= '1' && symbol <= '9') return 120 + (symbol - '1');
+    if (symbol == '0') return 129;
+    if (symbol == '-') return 130;
+    if (symbol == '=') return 131;
+    return 0;
+}
+
+}  // namespace
+
+std::optional<std::string> keyTextForHostKey(const HostKeyPress& p) {
+    if (p.key == HostKey::Function) {
+        if (p.number < 1 || p.number > 10) return std::nullopt;
+        int base = p.alt ? keys::scanAltF1 : p.ctrl ? 94 : p.shift ? 84 : keys::scanF1;
+        return keys::extended(base + p.number - 1);
+    }
+    for (const EditingKey& e : editingKeys) {
+        if (p.key != e.key) continue;
+        if ((p.keypad && p.numLock) || p.alt) return std::nullopt;  // the keypad's digit comes as text
+        return keys::extended(p.ctrl && e.ctrlScan ? e.ctrlScan : e.scan);
+    }
+    switch (p.key) {
+        case HostKey::Enter:
+            if (p.alt) return std::nullopt;  // Alt+Enter belongs to the host
+            return std::string(1, p.ctrl ? '\n' : '\r');
+        case HostKey::Escape: return std::string(1, '\x1b');
+        case HostKey::Backspace: return std::string(1, p.ctrl ? '\x7f' : '\b');
+        case HostKey::Tab:
+            if (p.alt) return std::nullopt;
+            return p.shift ? keys::extended(15) : std::string(1, '\t');
+        default: break;
+    }
+    if (p.leftAlt && !p.ctrl) {
+        if (p.key == HostKey::Letter) return keys::extended(keys::altLetterScanCode(p.symbol));
+        if (p.key == HostKey::DigitRow)
+            if (int code = altDigitRowScanCode(p.symbol)) return keys::extended(code);
+        return std::nullopt;
+    }
+    if (p.ctrl && !p.alt && p.key == HostKey::Letter)
+        return std::string(1, static_cast<char>(p.symbol - 'a' + 1));
+    return std::nullopt;
+}
+
+std::vector<std::string> keyTextsForTypedText(std::string_view utf8) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        auto b = static_cast<unsigned char>(utf8[i]);
+        int length = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+        if (length == 0 || i + length > utf8.size()) break;  // not UTF-8: ignore the rest
+        char32_t c = length == 1 ? b : b & (0x7F >> length);
+        for (int j = 1; j < length; ++j) c = (c << 6) | (static_cast<unsigned char>(utf8[i + j]) & 0x3F);
+        i += length;
+        if (c < 0x20 || c == 0x7F) continue;
+        if (auto code = unicodeToCp437(c)) out.emplace_back(1, static_cast<char>(*code));
+    }
+    return out;
+}
+
+HostAction hostActionForKey(const HostKeyPress& p) {
+    if (p.key == HostKey::Function && p.number == 11) return HostAction::ToggleFullscreen;
+    if (p.key == HostKey::Enter && p.alt) return HostAction::ToggleFullscreen;
+    if (p.key == HostKey::PrintScreen) return HostAction::SaveScreen;
+    return HostAction::None;
+}
+
+}  // namespace console
