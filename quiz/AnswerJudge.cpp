@@ -1,10 +1,14 @@
 // The common last step of every question: the countdown, the key, the judgement by text, the
 // feedback with its tone sweep, and the score.
+#include "quiz/AnswerJudge.h"
 #include "quiz/QuestionScreen.h"
+#include "quiz/TypeBanner.h"
 
 #include "console/Console.h"
 
 #include <cmath>
+
+namespace quiz {
 
 namespace {
 
@@ -93,3 +97,5 @@ void AnswerJudge(GameState& game, QuestionState& question) {
     }
     busyPause(5000);
 }
+
+}  // namespace quiz

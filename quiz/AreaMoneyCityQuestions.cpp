@@ -5,10 +5,14 @@
 #include "quiz/QuestionScreen.h"
 
 #include "console/Console.h"
+#include "quiz/AnswerJudge.h"
+#include "quiz/AreaMoneyCityQuestions.h"
 #include "quiz/CountryDatabase.h"
-#include "quiz/Screens.h"
+#include "quiz/Maps.h"
 
 #include <cmath>
+
+namespace quiz {
 
 namespace {
 
@@ -144,3 +148,5 @@ void askFourChoices(GameState& game, QuestionState& q, const FourChoiceRules& ru
 void AreaQuestion(GameState& game, QuestionState& q) { askFourChoices(game, q, areaRules); }
 void MoneyQuestion(GameState& game, QuestionState& q) { askFourChoices(game, q, moneyRules); }
 void CityQuestion(GameState& game, QuestionState& q) { askFourChoices(game, q, cityRules); }
+
+}  // namespace quiz

@@ -3,10 +3,14 @@
 #include "quiz/QuestionScreen.h"
 
 #include "console/Console.h"
+#include "quiz/AnswerJudge.h"
+#include "quiz/CapitalQuestion.h"
 #include "quiz/CountryDatabase.h"
-#include "quiz/Screens.h"
+#include "quiz/Maps.h"
 
 #include <cmath>
+
+namespace quiz {
 
 namespace {
 
@@ -94,3 +98,5 @@ void CapitalQuestion(GameState& game, QuestionState& q) {
     else
         askCapitalStatement(game, q);
 }
+
+}  // namespace quiz

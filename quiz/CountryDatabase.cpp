@@ -10,6 +10,8 @@
 #include <map>
 #include <vector>
 
+namespace quiz {
+
 namespace {
 
 // The open CITY and the one record buffer; the index value itself lives in GameState.
@@ -254,3 +256,5 @@ std::string databaseShortfall(const GameState& state, std::string_view topic) {
     }
     return "";
 }
+
+}  // namespace quiz

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace quiz {
+
 struct GameState;
 
 inline constexpr const char* pointerFileName = "POINTER";
@@ -100,3 +102,5 @@ std::string databaseShortfall(const GameState& state, std::string_view topic);
 
 // The message a question shows when databaseShortfall is not "".
 inline constexpr const char* shortfallHeading = "The country database is too small for this topic.";
+
+}  // namespace quiz

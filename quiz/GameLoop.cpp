@@ -1,9 +1,15 @@
+#include "quiz/GameLoop.h"
 #include "quiz/GameState.h"
-#include "quiz/Screens.h"
+#include "quiz/Maps.h"
+#include "quiz/Questions.h"
+#include "quiz/TurnBoard.h"
+#include "quiz/TypeBanner.h"
 
 #include "console/Console.h"
 
 #include <cmath>
+
+namespace quiz {
 
 void GameLoop(GameState& game) {
     for (game.questionIndex = 1; game.questionIndex <= game.questionsPerPlayer; ++game.questionIndex) {
@@ -36,3 +42,5 @@ void ClosingScreen(GameState& game) {
     busyPause(3000);
     console::endProgram(0);
 }
+
+}  // namespace quiz

@@ -4,6 +4,8 @@
 #include <array>
 #include <string>
 
+namespace quiz {
+
 struct GameState {
     int playerCount = 0;
     std::array<std::string, 5> playerNames{};  // players 1-4; index 0 unused
@@ -20,10 +22,4 @@ struct GameState {
     float countryCount = 0;
 };
 
-// Pause of n pause steps: the one pause unit of the quiz and the title.
-void busyPause(double n);
-// Types the text from the text cell like a typewriter, a block running one cell ahead.
-void typeBanner(int row, int column, const std::string& text);
-
-void GameLoop(GameState& game);
-[[noreturn]] void ClosingScreen(GameState& game);
+}  // namespace quiz

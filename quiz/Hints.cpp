@@ -3,8 +3,12 @@
 
 #include "console/Console.h"
 #include "quiz/CountryDatabase.h"
+#include "quiz/Hints.h"
+#include "quiz/TypeBanner.h"
 
 #include <array>
+
+namespace quiz {
 
 std::string continentName(std::string_view regionCode) {
     static const std::array<const char*, 7> names{"",       "North America", "South America", "Europe",
@@ -45,3 +49,5 @@ void showHint(const GameState& game, const QuestionState& question) {
     std::string text = hintText(game, question);
     if (!text.empty()) typeBanner(15, 2, text);
 }
+
+}  // namespace quiz

@@ -3,10 +3,14 @@
 #include "quiz/QuestionScreen.h"
 
 #include "console/Console.h"
+#include "quiz/AnswerJudge.h"
 #include "quiz/CountryDatabase.h"
-#include "quiz/Screens.h"
+#include "quiz/LanguageQuestion.h"
+#include "quiz/Maps.h"
 
 #include <cmath>
+
+namespace quiz {
 
 namespace {
 
@@ -81,3 +85,5 @@ void LanguageQuestion(GameState& game, QuestionState& q) {
     else
         askLanguageStatement(game, q);
 }
+
+}  // namespace quiz

@@ -1,11 +1,14 @@
 // The outline maps: the world and the six continents, drawn from the built-in outline table with
 // the frames held here, at the game's map scales.
 #include "quiz/Maps.h"
+#include "quiz/Hints.h"
+#include "quiz/Questions.h"
 
 #include "console/Console.h"
-#include "quiz/Screens.h"
 
 #include <cmath>
+
+namespace quiz {
 
 PixelPoint mapPixel(const GameState& game, MapPoint point) {
     // Single precision, as all the quiz's numbers; nearbyint rounds halves to even.
@@ -94,3 +97,5 @@ void showHintAndMap(GameState& game) {
     showHint(game, questionState());
     drawRegionMap(game, game.mapRegion);
 }
+
+}  // namespace quiz

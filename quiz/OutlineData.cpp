@@ -1,5 +1,7 @@
 #include "quiz/OutlineData.h"
 
+namespace quiz {
+
 namespace {
 
 // The generated lines: {label, "numbers"}, ...
@@ -87,3 +89,5 @@ bool walkOutlineSection(const OutlineSection& section, const OutlineSegmentFn& s
     }
     return !reader.outOfData;
 }
+
+}  // namespace quiz

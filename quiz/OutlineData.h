@@ -13,6 +13,8 @@
 #include <span>
 #include <string_view>
 
+namespace quiz {
+
 struct OutlineLine {
     std::uint16_t label;
     std::string_view text;
@@ -76,3 +78,5 @@ int readOutlineNumber(OutlineReader& reader);
 // Frames are not part of the walk. Returns false when the section ran out of data.
 using OutlineSegmentFn = std::function<void(MapPoint from, MapPoint to)>;
 bool walkOutlineSection(const OutlineSection& section, const OutlineSegmentFn& segment);
+
+}  // namespace quiz

@@ -3,10 +3,14 @@
 #include "quiz/QuestionScreen.h"
 
 #include "console/Console.h"
+#include "quiz/AnswerJudge.h"
 #include "quiz/CountryDatabase.h"
-#include "quiz/Screens.h"
+#include "quiz/Maps.h"
+#include "quiz/PopulationQuestion.h"
 
 #include <cmath>
+
+namespace quiz {
 
 void PopulationQuestion(GameState& game, QuestionState& q) {
     if (!openQuestionDatabase(game)) return;
@@ -69,3 +73,5 @@ void PopulationQuestion(GameState& game, QuestionState& q) {
     drawFeedbackBox();
     AnswerJudge(game, q);
 }
+
+}  // namespace quiz

@@ -3,10 +3,14 @@
 #include "quiz/QuestionScreen.h"
 
 #include "console/Console.h"
+#include "quiz/AnswerJudge.h"
 #include "quiz/CountryDatabase.h"
-#include "quiz/Screens.h"
+#include "quiz/Maps.h"
+#include "quiz/TypeBanner.h"
 
 #include <cmath>
+
+namespace quiz {
 
 namespace {
 
@@ -148,3 +152,5 @@ void finishStatement(GameState& game, QuestionState& q, const std::string& state
 }
 
 std::string firstCharacters(std::string_view text, std::size_t n) { return std::string(text.substr(0, n)); }
+
+}  // namespace quiz

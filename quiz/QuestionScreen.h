@@ -1,9 +1,6 @@
-// The question family: the screen every topic shares, the answer judge that ends every question,
-// and the questions of the six topics. Each topic tells only what differs: which fields it takes
-// as stored or trimmed, which texts it keeps apart, its lines, separators, units and panel.
+// The screen every question topic shares. Each topic tells only what differs: which fields it
+// takes as stored or trimmed, which texts it keeps apart, its lines, separators, units and panel.
 #pragma once
-
-struct CountryRecord;
 
 #include "quiz/GameState.h"
 #include "quiz/QuestionState.h"
@@ -12,6 +9,10 @@ struct CountryRecord;
 #include <string_view>
 #include <utility>
 #include <vector>
+
+namespace quiz {
+
+struct CountryRecord;
 
 // --- The shared screen (mode Graphics640) ---------------------------------------------------------
 
@@ -61,19 +62,4 @@ void finishStatement(GameState& game, QuestionState& question, const std::string
 // The first n characters of a text (the whole text when it is shorter).
 std::string firstCharacters(std::string_view text, std::size_t n);
 
-// --- The answer judge ---------------------------------------------------------------------------------
-
-// Counts the answer time down while it polls for a key 1 to 4, judges the key by text, shows the
-// feedback with its sweep, adds 1 to the current player's score for a right answer and pauses.
-void AnswerJudge(GameState& game, QuestionState& question);
-// One step of the countdown: the count, one step off, the step's pause, the warning once.
-void timerStep(QuestionState& question);
-
-// --- The six topics ------------------------------------------------------------------------------------
-
-void CapitalQuestion(GameState& game, QuestionState& question);     // topic "1"
-void PopulationQuestion(GameState& game, QuestionState& question);  // topic "2"
-void AreaQuestion(GameState& game, QuestionState& question);        // topic "3"
-void LanguageQuestion(GameState& game, QuestionState& question);    // topic "4"
-void MoneyQuestion(GameState& game, QuestionState& question);       // topic "5"
-void CityQuestion(GameState& game, QuestionState& question);        // topic "6"
+}  // namespace quiz

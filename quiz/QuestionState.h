@@ -5,6 +5,8 @@
 #include <array>
 #include <string>
 
+namespace quiz {
+
 struct QuestionState {
     int form = 0;                               // the form within the topic; the hint reads it
     std::array<int, 4> wrongRecords{};          // 1-3; index 0 unused
@@ -22,5 +24,4 @@ struct QuestionState {
     bool runningOutShown = false;  // the warning shows once per question
 };
 
-// The one question record of the program.
-QuestionState& questionState();
+}  // namespace quiz

@@ -1,6 +1,12 @@
 // The question of the current topic, and the one question record of the program.
+#include "quiz/Questions.h"
+#include "quiz/AreaMoneyCityQuestions.h"
+#include "quiz/CapitalQuestion.h"
+#include "quiz/LanguageQuestion.h"
+#include "quiz/PopulationQuestion.h"
 #include "quiz/QuestionScreen.h"
-#include "quiz/Screens.h"
+
+namespace quiz {
 
 QuestionState& questionState() {
     static QuestionState question;
@@ -23,3 +29,5 @@ void askQuestion(GameState& game) {
         CityQuestion(game, q);
     // Any other topic asks nothing.
 }
+
+}  // namespace quiz

@@ -1,11 +1,12 @@
 #include "quiz/Results.h"
-
-#include "quiz/Screens.h"
+#include "quiz/TypeBanner.h"
 
 #include "console/Console.h"
 
 #include <array>
 #include <cmath>
+
+namespace quiz {
 
 namespace {
 
@@ -98,3 +99,5 @@ void waitForX() {
 void showFinalResults(GameState& game) {
     for (int player = 1; player <= game.playerCount; ++player) ResultsPage(game, player);
 }
+
+}  // namespace quiz

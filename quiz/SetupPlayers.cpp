@@ -1,9 +1,12 @@
 // The first setup screens: how many players (over the picture "names.pic"), then each name.
-#include "quiz/Screens.h"
 
 #include "console/Console.h"
 
 #include <string>
+#include "quiz/SetupPlayers.h"
+#include "quiz/TypeBanner.h"
+
+namespace quiz {
 
 namespace {
 
@@ -87,3 +90,5 @@ void PlayerCountScreen(GameState& game) {
     game.playerCount = count;
     for (int n = 1; n <= count; ++n) game.playerNames[n] = NameEntry(game, n);
 }
+
+}  // namespace quiz

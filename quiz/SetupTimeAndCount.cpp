@@ -1,10 +1,13 @@
 // The last setup screens: how long a player has to answer and how many questions each gets.
-#include "quiz/Screens.h"
 
 #include "console/Console.h"
 
 #include <array>
 #include <string>
+#include "quiz/SetupTimeAndCount.h"
+#include "quiz/TypeBanner.h"
+
+namespace quiz {
 
 namespace {
 
@@ -44,3 +47,5 @@ void QuestionCountScreen(GameState& game) {
     while (choice == 0) choice = digitKey(console::pollKey(), '7');
     game.questionsPerPlayer = choice <= 5 ? 5 * choice : choice == 6 ? 50 : 100;
 }
+
+}  // namespace quiz

@@ -1,8 +1,11 @@
 // The topic menu over the picture "quiz.pic": opens the country database and takes a topic key.
+#include "quiz/TopicScreen.h"
 #include "quiz/CountryDatabase.h"
-#include "quiz/Screens.h"
+#include "quiz/TypeBanner.h"
 
 #include "console/Console.h"
+
+namespace quiz {
 
 namespace {
 // The part of "quiz.pic" that flashes while the screen waits for a topic.
@@ -28,3 +31,5 @@ void TopicScreen(GameState& game) {
     if (blank) console::putBlockXor(blinkX1, blinkY1);
     game.topic = key;
 }
+
+}  // namespace quiz

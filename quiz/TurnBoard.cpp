@@ -1,12 +1,15 @@
 // The board before every question (whose turn, the topic, the ranking, the questions left) and
 // the question that guards quitting.
 #include "quiz/TurnBoard.h"
-
-#include "quiz/Screens.h"
+#include "quiz/GameLoop.h"
+#include "quiz/TopicScreen.h"
+#include "quiz/TypeBanner.h"
 
 #include "console/Console.h"
 
 #include <array>
+
+namespace quiz {
 
 namespace {
 constexpr int placedMark = -10;  // a score no player can have: that player is already ranked
@@ -88,3 +91,5 @@ void QuitConfirm(GameState& game) {
         if (key == "n" || key == "N") return;
     }
 }
+
+}  // namespace quiz

@@ -1,6 +1,9 @@
+#include "quiz/TypeBanner.h"
 #include "quiz/GameState.h"
 
 #include "console/Console.h"
+
+namespace quiz {
 
 void busyPause(double n) { console::pauseSteps(n); }
 
@@ -19,3 +22,5 @@ void typeBanner(int row, int column, const std::string& text) {
     console::setCursor(row, column + length);
     console::printLine(" ");
 }
+
+}  // namespace quiz

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <string>
 
+namespace title {
+
 namespace {
 
 struct Slide {
@@ -36,8 +38,6 @@ constexpr std::array<Slide, 17> slides{{
 
 constexpr int creditRow = 24, creditColumn = 6;
 constexpr double pauseBeforeQuiz = 6500;  // pause steps
-
-void busyPause(double n) { console::pauseSteps(n); }
 
 void advanceToneCounter(TitleState& title) {
     if (++title.toneCounter < 5) return;
@@ -82,7 +82,7 @@ void playTitle(TitleState& title) {
         console::print(credit.substr(credit.size() - i));
     }
     console::setCursor(6, 7);
-    busyPause(pauseBeforeQuiz);
+    console::pauseSteps(pauseBeforeQuiz);
 }
 
 void TitleSequence() {
@@ -90,3 +90,5 @@ void TitleSequence() {
     playTitle(title);
     console::replaceProgram(quizProgram);
 }
+
+}  // namespace title

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace title {
+
 struct TitleState {
     int toneCounter = 0;  // every fifth slide step clicks
 };
@@ -21,3 +23,5 @@ void playTitle(TitleState& title);
 
 // The whole sequence; ends by starting the quiz in place of this program.
 [[noreturn]] void TitleSequence();
+
+}  // namespace title

@@ -5,5 +5,5 @@
 
 int main() {
     console::start("title");
-    TitleSequence();
+    title::TitleSequence();
 }

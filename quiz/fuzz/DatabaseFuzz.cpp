@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+using namespace quiz;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view all(reinterpret_cast<const char*>(data), size);
     auto lineEnd = all.find('\n');

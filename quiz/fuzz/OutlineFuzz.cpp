@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+using namespace quiz;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view all(reinterpret_cast<const char*>(data), size);
     std::vector<OutlineLine> lines;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace quiz {
+
 using namespace questiontest;
 
 namespace {
@@ -306,3 +308,5 @@ TEST(AnswerJudgeTest, RightAnswerSweepsUpAndWrongAnswerSweepsDown) {
     // A time-out sounds no sweep.
     EXPECT_TRUE(sweepOf(probe).hz.empty());
 }
+
+}  // namespace quiz

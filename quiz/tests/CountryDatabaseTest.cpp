@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace quiz {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -309,3 +311,5 @@ TEST(PointerText, NumbersAndWhatIsNoNumber) {
 }
 
 }  // namespace
+
+}  // namespace quiz

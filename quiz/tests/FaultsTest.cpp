@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace quiz {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -50,3 +52,5 @@ TEST(DamagedPicture, StopsTheQuizNamingTheFileAndTheFault) {
 }
 
 }  // namespace
+
+}  // namespace quiz

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace quiz {
+
 namespace fs = std::filesystem;
 
 namespace gameflow {
@@ -164,3 +166,5 @@ testsupport::RunResult playQuiz(const std::string& keys) {
 }
 
 }  // namespace gameflow
+
+}  // namespace quiz

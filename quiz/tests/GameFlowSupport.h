@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace gameflow {
+namespace quiz::gameflow {
 
 // names.pic, quiz.pic, POINTER and a small CITY: everything a game reads, in a folder made once.
 const std::vector<std::filesystem::path>& fixtureFiles();
@@ -49,4 +49,4 @@ std::vector<std::string> traceOf(const std::string& keys, const std::function<vo
 // Runs quiz headless with the fixture files and the key script.
 testsupport::RunResult playQuiz(const std::string& keys);
 
-}  // namespace gameflow
+}  // namespace quiz::gameflow

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <set>
 
+namespace quiz {
+
 using gameflow::Screen;
 using testsupport::traceField;
 
@@ -226,3 +228,5 @@ TEST(GameFlow, WholeGameWithTheShippedData) {
 }
 
 }  // namespace
+
+}  // namespace quiz

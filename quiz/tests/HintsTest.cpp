@@ -1,6 +1,7 @@
 // The hint of every topic and form, typed in its strip at row 15, as the questions ask for it.
 #include "quiz/tests/QuestionHarness.h"
 
+#include "quiz/Hints.h"
 #include "quiz/Maps.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include <map>
 #include <string>
 #include <vector>
+
+namespace quiz {
 
 using namespace questiontest;
 
@@ -113,3 +116,5 @@ TEST(HintsTest, LongestHintFitsItsStrip) {
         if (e.number("row") == 15) last = std::max<long>(last, e.number("col"));
     EXPECT_EQ(last, 56);
 }
+
+}  // namespace quiz

@@ -2,13 +2,17 @@
 // the mode requests, and the closing screen's world map.
 #include "quiz/tests/QuestionHarness.h"
 
+#include "quiz/GameLoop.h"
+#include "quiz/Hints.h"
 #include "quiz/Maps.h"
-#include "quiz/Screens.h"
+#include "quiz/Questions.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+namespace quiz {
 
 using namespace questiontest;
 
@@ -203,3 +207,5 @@ TEST(MapsTest, ClosingScreenDrawsTheFullSizeWorldInGraphics320) {
 
     EXPECT_EQ(r.finalScreen().from(10, 9), "May the quiz be with you.");
 }
+
+}  // namespace quiz

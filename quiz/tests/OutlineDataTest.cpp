@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace quiz {
+
 namespace {
 
 std::vector<int> readAll(std::span<const OutlineLine> lines, std::uint16_t label, int count) {
@@ -150,3 +152,5 @@ TEST(OutlineReaderTest, ARunawayNumberSaturates) {
 }
 
 }  // namespace
+
+}  // namespace quiz

@@ -4,7 +4,7 @@
 #include "console/Trace.h"
 #include "quiz/CountryDatabase.h"
 #include "quiz/QuestionState.h"
-#include "quiz/Screens.h"
+#include "quiz/Questions.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +18,8 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+namespace quiz {
 
 namespace fs = std::filesystem;
 
@@ -363,3 +365,5 @@ int mapLineCount(const std::string& regionCode) {
 }
 
 }  // namespace questiontest
+
+}  // namespace quiz

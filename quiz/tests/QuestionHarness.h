@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace questiontest {
+namespace quiz::questiontest {
 
 // One CITY record: each text is padded to its field's width with `pad` (blank or NUL).
 struct FixtureRecord {
@@ -116,4 +116,4 @@ std::string choiceText(const ScreenText& screen, int j, const std::string& separ
 // The event is a print of exactly `text` at (row, col); row or col 0 match any.
 bool isPrint(const TraceEvent& e, const std::string& text, int row = 0, int col = 0);
 
-}  // namespace questiontest
+}  // namespace quiz::questiontest

@@ -4,6 +4,7 @@
 #include "quiz/tests/QuestionHarness.h"
 
 #include "quiz/CountryDatabase.h"
+#include "quiz/Hints.h"
 #include "quiz/Maps.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+namespace quiz {
 
 using namespace questiontest;
 
@@ -529,3 +532,5 @@ TEST(QuestionTopicsTest, TooSmallDatabaseShowsWhyAndAsksNothing) {
         EXPECT_EQ(r.score, 0);
     }
 }
+
+}  // namespace quiz

@@ -3,11 +3,12 @@
 
 #include "quiz/GameState.h"
 #include "quiz/Results.h"
-#include "quiz/Screens.h"
 
 #include "console/ConsoleState.h"
 
 #include <gtest/gtest.h>
+
+namespace quiz {
 
 using gameflow::Screen;
 
@@ -163,3 +164,5 @@ TEST(ResultsPage, TheLongestCommentFitsTheScreen) {
 }
 
 }  // namespace
+
+}  // namespace quiz

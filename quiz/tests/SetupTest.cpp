@@ -2,7 +2,8 @@
 #include "quiz/tests/GameFlowSupport.h"
 
 #include "quiz/GameState.h"
-#include "quiz/Screens.h"
+#include "quiz/SetupPlayers.h"
+#include "quiz/SetupTimeAndCount.h"
 
 #include "console/ConsoleState.h"
 
@@ -10,6 +11,8 @@
 
 #include <algorithm>
 #include <filesystem>
+
+namespace quiz {
 
 namespace fs = std::filesystem;
 
@@ -175,3 +178,5 @@ TEST(SetupQuestionCount, EachKeyGivesItsQuestionCount) {
 }
 
 }  // namespace
+
+}  // namespace quiz

@@ -15,6 +15,8 @@
 #include <set>
 #include <string>
 
+namespace quiz {
+
 namespace {
 
 std::string dataDir() {
@@ -129,3 +131,5 @@ TEST(ShippedDataTest, PicturesAreFullScreens) {
 }
 
 }  // namespace
+
+}  // namespace quiz

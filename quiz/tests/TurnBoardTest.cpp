@@ -2,12 +2,13 @@
 #include "quiz/tests/GameFlowSupport.h"
 
 #include "quiz/GameState.h"
-#include "quiz/Screens.h"
 #include "quiz/TurnBoard.h"
 
 #include "console/ConsoleState.h"
 
 #include <gtest/gtest.h>
+
+namespace quiz {
 
 using gameflow::Screen;
 
@@ -127,3 +128,5 @@ TEST(TurnBoardQuit, OnlyNoReturnsToTheTurn) {
 }
 
 }  // namespace
+
+}  // namespace quiz

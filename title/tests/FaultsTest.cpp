@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+namespace title {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -40,3 +42,5 @@ TEST(DamagedTitlePicture, StopsNamingTheFileAndTheFault) {
 }
 
 }  // namespace
+
+}  // namespace title

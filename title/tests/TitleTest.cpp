@@ -14,6 +14,8 @@
 #include <map>
 #include <set>
 
+namespace title {
+
 namespace fs = std::filesystem;
 using testsupport::traceField;
 
@@ -224,3 +226,5 @@ TEST(TitleSequence, HandsOverToTheRealQuiz) {
 }
 
 }  // namespace
+
+}  // namespace title

@@ -38,12 +38,12 @@ void bigText(int x, int y, std::string_view text, int size, int colour) {
 
 // The world map of the outline table, scaled into a box.
 void worldMap(double x0, double y0, double sx, double sy, int colour) {
-    const OutlineSection* world = findOutlineSection("0");
-    auto px = [&](MapPoint p) {
+    const quiz::OutlineSection* world = quiz::findOutlineSection("0");
+    auto px = [&](quiz::MapPoint p) {
         return std::pair<int, int>{static_cast<int>(std::lround(x0 + p.x * sx)),
                                    static_cast<int>(std::lround(y0 + p.y * sy))};
     };
-    walkOutlineSection(*world, [&](MapPoint from, MapPoint to) {
+    quiz::walkOutlineSection(*world, [&](quiz::MapPoint from, quiz::MapPoint to) {
         auto [ax, ay] = px(from);
         auto [bx, by] = px(to);
         console::drawLine(ax, ay, bx, by, colour);
