@@ -8,8 +8,19 @@
 namespace console {
 
 std::unique_ptr<Backend> makeHeadlessBackend();
+
+// What a process that owns the window for others (the console host) adds to it.
+struct WindowHooks {
+    // A waiting collectKeys also returns when this descriptor becomes readable.
+    int wakeFd = -1;
+    // Called instead of ending the program when the user closes the window.
+    void (*closed)(void* context) = nullptr;
+    void* context = nullptr;
+};
+
 // nullptr with `error` set when the backend cannot start here (no display, no terminal).
-std::unique_ptr<Backend> makeWindowBackend(ConsoleState& state, std::string& error);
+std::unique_ptr<Backend> makeWindowBackend(ConsoleState& state, std::string& error,
+                                           const WindowHooks& hooks = {});
 std::unique_ptr<Backend> makeTerminalBackend(ConsoleState& state, std::string& error);
 
 // Headless only: when the next scripted key becomes available (infinity when none is left).

@@ -2,7 +2,7 @@
 #include "console/Backends.h"
 
 namespace console {
-std::unique_ptr<Backend> makeWindowBackend(ConsoleState&, std::string& error) {
+std::unique_ptr<Backend> makeWindowBackend(ConsoleState&, std::string& error, const WindowHooks&) {
     error = "this build has no window backend (it was built without SDL2)";
     return nullptr;
 }

@@ -9,10 +9,10 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 #if defined(WINDOW_X11_WAIT)
 #include <SDL_syswm.h>
-#include <poll.h>
 #endif
 
 #include <algorithm>
@@ -41,6 +41,8 @@ constexpr double choresInterval = 0.1;
 constexpr double audioIdleClose = 2.0;
 // At the end, sound already scheduled may play out for at most this long.
 constexpr double soundDrainLimit = 1.0;
+// Without a display connection to sleep on, a wait looks at the wake descriptor this often.
+constexpr int wakeCheckMs = 5;
 
 double secondsBetween(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double>(b - a).count();
@@ -81,6 +83,7 @@ private:
     bool shownCursorOn = false;  // the blink phase of the last frame shown
     bool swallowText = false;    // the key press just handled also sends text: ignore it
     bool closedByUser = false;
+    bool woken = false;  // the wake descriptor became readable during this wait
 
     SDL_AudioDeviceID audio = 0;
     bool soundWanted = true;
@@ -109,6 +112,8 @@ private:
     void pumpEvents(ConsoleState& s);
     void pumpIfInput(ConsoleState& s);
     bool inputWaiting(int milliseconds);
+    bool wakeReadable(int milliseconds) const;
+    void userClosed();
     void waitForEvents(ConsoleState& s, int milliseconds);
     void takeQueuedEvents(ConsoleState& s);
     void handleEvent(ConsoleState& s, const SDL_Event& e);
@@ -258,7 +263,8 @@ void WindowBackend::collectKeys(ConsoleState& s, double seconds) {
     const std::size_t before = s.keys.size();
     const Clock::time_point deadline =
             now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-    while (s.keys.size() == before) {
+    woken = wakeReadable(0);
+    while (s.keys.size() == before && !woken) {
         now = Clock::now();
         if (now >= deadline) break;
         Clock::time_point wake = deadline;
@@ -281,9 +287,15 @@ void WindowBackend::waitForEvents(ConsoleState& s, int milliseconds) {
             pumpEvents(s);
         else
             lastPump = Clock::now();
+        woken = wakeReadable(0);
         return;
     }
 #endif
+    if (host.hooks.wakeFd >= 0) {
+        milliseconds = std::min(milliseconds, wakeCheckMs);
+        woken = wakeReadable(0);
+        if (woken) return;
+    }
     SDL_Event e;
     bool got = SDL_WaitEventTimeout(&e, milliseconds);
     lastPump = lastChores = Clock::now();
@@ -301,12 +313,28 @@ bool WindowBackend::inputWaiting(int milliseconds) {
         if (XEventsQueued(x11, QueuedAlready) > 0) return true;
         if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return true;
         XFlush(x11);
-        pollfd connection{ConnectionNumber(x11), POLLIN, 0};
-        return poll(&connection, 1, milliseconds) != 0;  // input, or a signal to look at
+        pollfd fds[2] = {{ConnectionNumber(x11), POLLIN, 0}, {host.hooks.wakeFd, POLLIN, 0}};
+        int ready = poll(fds, host.hooks.wakeFd >= 0 ? 2 : 1, milliseconds);
+        if (ready > 0 && !fds[0].revents) return false;  // only the wake descriptor
+        return ready != 0;                               // input, or a signal to look at
     }
 #endif
     (void)milliseconds;
     return true;
+}
+
+bool WindowBackend::wakeReadable(int milliseconds) const {
+    if (host.hooks.wakeFd < 0) return false;
+    pollfd fd{host.hooks.wakeFd, POLLIN, 0};
+    return poll(&fd, 1, milliseconds) > 0;
+}
+
+void WindowBackend::userClosed() {
+    closedByUser = true;
+    if (host.hooks.closed)
+        host.hooks.closed(host.hooks.context);
+    else
+        host.endProgram(0);
 }
 
 void WindowBackend::pumpIfInput(ConsoleState& s) {
@@ -330,15 +358,9 @@ void WindowBackend::takeQueuedEvents(ConsoleState& s) {
 
 void WindowBackend::handleEvent(ConsoleState& s, const SDL_Event& e) {
     switch (e.type) {
-        case SDL_QUIT:
-            closedByUser = true;
-            host.endProgram(0);
-            break;
+        case SDL_QUIT: userClosed(); break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
-                closedByUser = true;
-                host.endProgram(0);
-            }
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) userClosed();
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) surfaceLost = true;
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                 e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED)
@@ -478,6 +500,8 @@ void WindowBackend::resume(ConsoleState& s) {
         SDL_ShowWindow(window);
         SDL_RaiseWindow(window);
     }
+    // A window shown again has lost its pixels: draw all of it, not only what changed.
+    surfaceLost = true;
     s.dirty = true;
     needPresent = true;
 }

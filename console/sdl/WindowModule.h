@@ -2,6 +2,7 @@
 // window: a program in a terminal maps none of the window's libraries (SDL2, X11, sound).
 // This is what passes between a program and the module.
 #pragma once
+#include "console/Backends.h"
 #include "console/ConsoleState.h"
 
 #include <cstddef>
@@ -12,7 +13,7 @@ namespace console {
 inline constexpr const char* windowModuleName = "pcwindow.so";
 inline constexpr const char* windowModuleEntry = "pcOpenWindowBackend";
 // Raised whenever what crosses between program and module changes.
-inline constexpr int windowModuleVersion = 1;
+inline constexpr int windowModuleVersion = 2;
 
 // What the program lends the module. `version` comes first, so that a module of another build can
 // always read it and refuse.
@@ -20,6 +21,7 @@ struct WindowModuleHost {
     int version = windowModuleVersion;
     std::size_t stateSize = sizeof(ConsoleState);
     void (*endProgram)(int status) = nullptr;  // the user closed the window; does not return
+    WindowHooks hooks;
 };
 
 // The module's one entry point: the opened backend (the program owns it), or nullptr with the

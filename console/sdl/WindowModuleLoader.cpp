@@ -51,7 +51,8 @@ std::string notFoundMessage(const std::vector<fs::path>& folders) {
 
 }  // namespace
 
-std::unique_ptr<Backend> makeWindowBackend(ConsoleState& state, std::string& error) {
+std::unique_ptr<Backend> makeWindowBackend(ConsoleState& state, std::string& error,
+                                           const WindowHooks& hooks) {
     // Loaded once and never unloaded: the backend's code lives in it until the process ends.
     static void* module = nullptr;
     static std::string modulePath;
@@ -83,6 +84,7 @@ std::unique_ptr<Backend> makeWindowBackend(ConsoleState& state, std::string& err
     }
     WindowModuleHost host;
     host.endProgram = [](int status) { endProgram(status); };
+    host.hooks = hooks;
     return std::unique_ptr<Backend>(open(state, host, error));
 }
 
