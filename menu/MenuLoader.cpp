@@ -90,7 +90,12 @@ void buildAllStop(RuntimeState& state, std::string_view reason) {
     drawBuildAllStop(state, reason);
     waitForAnyKey();
     console::clearScreen();
-    console::endProgram(0);
+    // Left on standard error as well, where it outlives the runtime's screen; a failure status.
+    std::string message = "Please build all with Wayfinder before using runtime version";
+    if (!reason.empty()) {
+        message += " (" + std::string(reason) + ")";
+    }
+    console::stopProgram(message);
 }
 
 void drawBuildAllStop(const RuntimeState& state, std::string_view reason) {

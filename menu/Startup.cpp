@@ -9,6 +9,7 @@
 #include "menu/Trail.h"
 #include "menu/WaitKey.h"
 
+#include <filesystem>
 #include <string>
 
 namespace menu {
@@ -53,7 +54,11 @@ void homeCheck(RuntimeState& state) {
     playTune(state.alertTune);
     waitKey(state, false);
     console::clearScreen();
-    console::endProgram(0);
+    // The cleared screen is gone with the terminal's alternate screen: the message stays on
+    // standard error, and the status tells a script that the runtime did not run.
+    std::error_code error;
+    console::stopProgram("Please start Wayfinder Runtime from its home directory: " + prefix +
+                         std::filesystem::current_path(error).string());
 }
 
 void homeFolder(RuntimeState& state) {

@@ -214,7 +214,7 @@ TEST(MenuFileRemoved, BetweenTwoMenusIsNamedAndTheRuntimeGoesOnOrStops) {
              "TOOLS.WFM is not in the home directory", "Fault Test"},
             // A program removes MENU.WFM; the runtime comes back to TOOLS, and Esc leads to the main
             // menu, which is gone: the build-all stop, a key, the end.
-            {"the main menu", "x<Enter><Down><Enter><snap:tools><Esc><wait:1><snap:fault>k", 0,
+            {"the main menu", "x<Enter><Down><Enter><snap:tools><Esc><wait:1><snap:fault>k", 1,
              "MENU.WFM is not in the home directory", "Please build all with Wayfinder"},
     };
     for (const auto& c : cases) {

@@ -166,9 +166,10 @@ TEST_F(Loader, MainMenuMissingOrUnusableEndsTheProgram) {
     ::testing::FLAGS_gtest_death_test_style = "threadsafe";
     state_.currentMenu = "MENU";
     console::typeAhead("x");
-    EXPECT_EXIT(menu::loadMenu(state_), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(menu::loadMenu(state_), ::testing::ExitedWithCode(1),
+                "Please build all with Wayfinder before using runtime version \\(MENU.WFM");
     write("MENU.WFM", crlf({"Title", "0"}));
-    EXPECT_EXIT(menu::loadMenu(state_), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(menu::loadMenu(state_), ::testing::ExitedWithCode(1), "Please build all with Wayfinder");
 }
 
 TEST_F(Loader, BuildAllStopShowsItsTextsAndTheReasonOverTheScreen) {

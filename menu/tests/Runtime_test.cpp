@@ -206,7 +206,11 @@ TEST(RuntimeSession, RefusedItemSoundsTheAlertAndKeepsTheSelection) {
 TEST(RuntimeSession, HomeCheckWantsTheProgramInTheCurrentFolder) {
     const fs::path home = runtimetest::makeHomeWithoutProgram();
     const auto r = runtimetest::run(home, {"<snap:home>x"});
-    EXPECT_EQ(r.status, 0) << r.errorOutput;
+    EXPECT_EQ(r.status, 1) << "a failed start";
+    EXPECT_NE(r.errorOutput.find("Please start Wayfinder Runtime from its home directory: WFRN is not in " +
+                                 home.string()),
+              std::string::npos)
+            << r.errorOutput;
     const std::string screen = r.snapshotText("home");
     EXPECT_EQ(row(screen, 12).substr(12, 55), "Please start Wayfinder Runtime from its home directory.");
     EXPECT_EQ(row(screen, 13).substr(24, 30), "Press any key to return to DOS");
@@ -234,7 +238,10 @@ TEST(RuntimeSession, OptionsOfTheCommandTail) {
         const fs::path home = runtimetest::makeHome();
         fs::remove(home / "MENU.WFM");
         const auto r = runtimetest::run(home, {"x<wait:1><snap:stop>x", {}, silent ? Lines{"n"} : Lines{}});
-        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.errorOutput.find("Please build all with Wayfinder before using runtime version"),
+                  std::string::npos)
+                << r.errorOutput;
         EXPECT_NE(r.snapshotText("stop").find("Please build all with Wayfinder before using runtime version"),
                   std::string::npos);
         EXPECT_EQ(r.events("tone").empty(), silent);
