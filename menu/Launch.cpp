@@ -50,7 +50,7 @@ void restoreBoxArea(RuntimeState& state) {
     }
 }
 
-// A prompt in the last box's second row (row 1, column 2 when no box was shown yet).
+// A prompt in the second row of the last box shown.
 EditResult prompt(RuntimeState& state, std::string& text) {
     console::setCursor(state.launch.r1 + 1, state.launch.c1 + 2);
     return editLine(text, state.colours.messageColour, promptLength);
@@ -67,8 +67,10 @@ enum class Substitution { done, asked, cancelled };
 
 // Fills the parameters into `line`, asking for the first one that has no value yet. `inFront`
 // is the batch text that will stand before `line`, for the quoting of the values. A value
-// filled in is not scanned again.
-Substitution substituteParameters(RuntimeState& state, std::string& line, const std::string& inFront) {
+// filled in is not scanned again. A prompt line (`isPrompt`) asks in its own box and is then
+// done; any other line asks in a box of its own ("Parameter 4?") and is kept, with the answer.
+Substitution substituteParameters(RuntimeState& state, std::string& line, const std::string& inFront,
+                                  bool isPrompt) {
     LaunchMemory& m = state.launch;
     for (std::size_t pct = line.find('%'); pct != none; pct = line.find('%', pct)) {
         const char digit = pct + 1 < line.size() ? line[pct + 1] : '\0';
@@ -77,13 +79,19 @@ Substitution substituteParameters(RuntimeState& state, std::string& line, const 
         }
         const int n = digit - '0';
         if (m.params[n].empty() && !m.asked[n]) {
+            if (!isPrompt) {
+                showBox(state, "Parameter " + std::to_string(n) + "?");
+            }
             if (prompt(state, m.params[n]) == EditResult::cancelled) {
+                restoreBoxArea(state);
                 forgetParameters(m);
                 return Substitution::cancelled;
             }
             m.asked[n] = true;
             restoreBoxArea(state);
-            return Substitution::asked;
+            if (isPrompt) {
+                return Substitution::asked;
+            }
         }
         const std::string value = quoteTypedAfter(inFront + line.substr(0, pct), m.params[n]);
         line.replace(pct, 2, value);
@@ -181,7 +189,7 @@ LineVerdict processCommandLine(RuntimeState& state, std::string& line) {
     }
 
     if (hasParameters) {
-        switch (substituteParameters(state, line, m.batchSoFar + before + typed)) {
+        switch (substituteParameters(state, line, m.batchSoFar + before + typed, isPrompt)) {
             case Substitution::cancelled: return LineVerdict::cancel;
             case Substitution::asked: return LineVerdict::skip;
             case Substitution::done: break;

@@ -58,10 +58,15 @@ const std::vector<Case> cases = {
          {{LineVerdict::skip, ""},
           {LineVerdict::write, "echo ann"},
           {LineVerdict::write, "cat ann.txt ann"}}},
-        {"a parameter without a box is asked in the last box's place, and the line is used up",
+        {"a parameter without a prompt line is asked in a box of its own, and the line is kept",
          {"edit %1", "edit %1"},
          "x<Enter>",
-         {{LineVerdict::skip, ""}, {LineVerdict::write, "edit x"}}},
+         {{LineVerdict::write, "edit x"}, {LineVerdict::write, "edit x"}}},
+        {"each parameter of such a line is asked",
+         {"cp %1 %2"},
+         "a<Enter>b<Enter>",
+         {{LineVerdict::write, "cp a b"}}},
+        {"Esc in such a box cancels", {"edit %1"}, "ab<Esc>", {{LineVerdict::cancel, ""}}},
         {"an empty answer counts as given",
          {open + "Options?" + close + "%3", "ls %3 -l"},
          "<Enter>",
@@ -201,14 +206,19 @@ TEST(LaunchCommandLine, EscInAParameterPromptForgetsAllParameters) {
     }
 }
 
-TEST(LaunchCommandLine, APromptWithoutAnyBoxYetUsesRowOneColumnTwo) {
+TEST(LaunchCommandLine, AParameterWithoutAPromptLineIsAskedInABoxUnderTheItem) {
     launchtest::freshScreen();
-    menu::RuntimeState state = launchtest::stateWithMenu(3, 1);
+    launchtest::busyScreen();
+    const auto before = launchtest::screen();
+    menu::RuntimeState state = launchtest::stateWithMenu(3, 2);
     launchtest::typeKeys("abc<Enter>");
-    std::string line = "edit %1";
-    EXPECT_EQ(menu::processCommandLine(state, line), LineVerdict::skip);
-    EXPECT_EQ(rowText(1, 2, 3), "abc") << "the field was at row 1, column 2 and is not put back";
-    EXPECT_EQ(state.launch.params[1], "abc");
+    std::string line = "edit %4";
+    EXPECT_EQ(menu::processCommandLine(state, line), LineVerdict::write);
+    EXPECT_EQ(line, "edit abc");
+    const menu::PromptBox box = menu::promptBoxFor(state, 0);
+    EXPECT_EQ(state.launch.r1, box.r1) << "the box of a prompt, under the selected item";
+    EXPECT_EQ(state.launch.c1, box.c1);
+    EXPECT_TRUE(launchtest::sameScreen(launchtest::screen(), before)) << "the box is taken away again";
 }
 
 TEST(LaunchCommandLine, TheLastInputIsOfferedAgainAtTheNextInputMarker) {

@@ -95,4 +95,18 @@ TEST_P(TerminalScreens, AFailedStartLeavesItsMessageAndStatusOne) {
     }
 }
 
+TEST_P(TerminalScreens, AParameterWithoutAPromptIsAskedInABoxAndItsLineRuns) {
+    startAtMenu();
+    pane->sendKeys({"Enter"});  // item 1: echo %4 > param.txt
+    ASSERT_TRUE(pane->waitForText("Parameter 4?")) << pane->screen();
+    const std::string screen = pane->screen();
+    // The question in the first row of a box framed by the menu, the field under it.
+    EXPECT_EQ(screen.find("Parameter 4?"), screen.find("  Parameter 4?") + 2) << screen;
+    pane->sendKeys({"-l", "forty two"});
+    pane->sendKeys({"Enter"});
+    ASSERT_TRUE(termtest::eventually([&] { return fs::exists(home / "param.txt"); })) << pane->screen();
+    EXPECT_TRUE(menuShown()) << pane->screen();
+    EXPECT_EQ(fileText(home / "param.txt"), "forty two\n");
+}
+
 }  // namespace
