@@ -21,6 +21,8 @@ inline constexpr std::string_view menuFileExtension = ".WFM";
 // The byte between the text part and the password slots; DOS's end-of-text mark, so that
 // typing the file shows its text part only.
 inline constexpr char binaryMarker = 0x1A;
+// The largest menu file the runtime loads; the compiler refuses a menu whose file would be larger.
+inline constexpr std::size_t largestMenuFile = 1 << 20;
 
 struct MenuFileContent {
     LoadedMenu menu;                                // title, count, options, items, slots, display lines

@@ -246,11 +246,11 @@ private:
             error("the menu name \"" + std::string(value) +
                   "\" must be 1 to 8 letters, digits, \"_\" or \"-\"");
         }
-        for (const SourceMenu& other : tree_.menus) {
-            if (other.name == name) {
-                error("the menu " + name + " is defined twice (first at line " + std::to_string(other.line) +
-                      ")");
-            }
+        // The first definition of each name, so that every repetition is reported once.
+        const auto [first, isNew] = firstLineOf_.try_emplace(name, line_);
+        if (!isNew) {
+            error("the menu " + name + " is defined twice (first at line " + std::to_string(first->second) +
+                  ")");
         }
         SourceMenu m;
         m.line = line_;
@@ -417,6 +417,7 @@ private:
     const std::string& fileName_;
     Diagnostics& out_;
     MenuTree tree_;
+    std::map<std::string, int> firstLineOf_;
     int line_ = 0;
 };
 
@@ -553,7 +554,17 @@ std::map<std::string, std::string> compileMenuTree(const MenuTree& tree, const s
         const bool isMain = m.name == menu::mainMenuName;
         const menu::Verifier master =
                 tree.masterPassword ? menu::scramblePassword(*tree.masterPassword) : none;
-        files[menu::menuFileName(m.name)] = menu::writeMenuFile(content, isMain ? &master : nullptr);
+        std::string bytes = menu::writeMenuFile(content, isMain ? &master : nullptr);
+        if (bytes.size() > menu::largestMenuFile) {
+            out.errors.push_back(at(m.line) + "the menu " + m.name + " makes a file of " +
+                                 std::to_string(bytes.size()) + " bytes; the runtime reads at most " +
+                                 std::to_string(menu::largestMenuFile));
+            continue;
+        }
+        files[menu::menuFileName(m.name)] = std::move(bytes);
+    }
+    if (!out.errors.empty()) {
+        files.clear();
     }
     return files;
 }
