@@ -1,13 +1,14 @@
 // menuc: compiles a hand-written menu source into the menu files of the runtime, and shows
 // compiled menu files in the source form again.
 #include "MenuSource.h"
+#include "console/Files.h"
+#include "menu/MenuFile.h"
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -17,27 +18,26 @@ constexpr const char* usage =
         "       menuc --check SOURCE         report mistakes only, write nothing\n"
         "       menuc --dump FILE...         show compiled menu files in the source form\n";
 
-bool readFile(const std::string& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
+// A source far larger than any menu tree could need is a mistake (a device, a log file).
+constexpr std::size_t largestSource = 64 << 20;
+
+// Every message quotes file names and source text: shown escaped, so that no byte of them acts
+// on the terminal.
+void report(const std::string& message) { std::cerr << console::visibleText(message) << "\n"; }
 
 int dump(const std::vector<std::string>& files) {
     int status = 0;
     for (std::size_t i = 0; i < files.size(); ++i) {
-        std::string bytes, error;
-        if (!readFile(files[i], bytes)) {
-            std::cerr << "menuc: cannot read " << files[i] << "\n";
+        const console::Result<std::string> bytes = console::readWholeFile(files[i], menu::largestMenuFile);
+        if (!bytes) {
+            report(bytes.error());
             status = 1;
             continue;
         }
-        const std::string text = menuc::dumpMenuFile(bytes, files[i], error);
+        std::string error;
+        const std::string text = menuc::dumpMenuFile(*bytes, files[i], error);
         if (!error.empty()) {
-            std::cerr << "menuc: " << error << "\n";
+            report(error);
             status = 1;
             continue;
         }
@@ -46,20 +46,45 @@ int dump(const std::vector<std::string>& files) {
     return status;
 }
 
+// The files of the tree in `folder`, all or none.
+int writeTree(const std::map<std::string, std::string>& files, const std::string& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        report(folder + ": cannot be made (" + error.message() + ")");
+        report("menuc: nothing written");
+        return 1;
+    }
+    std::vector<std::pair<std::string, std::string>> paths;
+    for (const auto& [name, bytes] : files) {
+        paths.emplace_back((std::filesystem::path(folder) / name).string(), bytes);
+    }
+    if (const console::Status written = console::writeFilesAtomically(paths, {.mode = 0644, .sync = true});
+        !written) {
+        report(written.error());
+        report("menuc: nothing written");
+        return 1;
+    }
+    for (const auto& file : paths) {
+        std::cout << "wrote " << console::visibleText(file.first) << "\n";
+    }
+    return 0;
+}
+
 int compile(const std::string& source, const std::string& folder, bool write) {
-    std::string text;
-    if (!readFile(source, text)) {
-        std::cerr << "menuc: cannot read " << source << "\n";
+    const console::Result<std::string> text = console::readWholeFile(source, largestSource);
+    if (!text) {
+        report(text.error());
         return 1;
     }
     menuc::Diagnostics diagnostics;
-    const menuc::MenuTree tree = menuc::parseMenuSource(text, source, diagnostics);
+    const menuc::MenuTree tree = menuc::parseMenuSource(*text, source, diagnostics);
     const auto files = menuc::compileMenuTree(tree, source, diagnostics);
     for (const std::string& warning : diagnostics.warnings) {
-        std::cerr << warning << " (warning)\n";
+        report(warning + " (warning)");
     }
     for (const std::string& error : diagnostics.errors) {
-        std::cerr << error << "\n";
+        report(error);
     }
     if (!diagnostics.errors.empty()) {
         std::cerr << "menuc: " << diagnostics.errors.size() << " mistake(s); nothing written\n";
@@ -68,19 +93,7 @@ int compile(const std::string& source, const std::string& folder, bool write) {
     if (!write) {
         return 0;
     }
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    for (const auto& [name, bytes] : files) {
-        const std::filesystem::path path = std::filesystem::path(folder) / name;
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out) {
-            std::cerr << "menuc: cannot write " << path.string() << "\n";
-            return 1;
-        }
-        std::cout << "wrote " << path.string() << "\n";
-    }
-    return 0;
+    return writeTree(files, folder);
 }
 
 }  // namespace
