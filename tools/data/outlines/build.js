@@ -8,8 +8,10 @@ const path = require('path');
 const g = require('./geometry');
 const { maps, continentAspect } = require('./maps');
 const { writeGreyPng, canvas } = require('./png');
+const { places } = require('./places');
 
 const outFile = path.resolve(process.argv[2] || path.join(__dirname, '..', '..', '..', 'quiz', 'OutlineData.inc'));
+const placesFile = path.join(path.dirname(outFile), 'tests', 'ReferencePlaces.inc');
 const previewDir = process.argv[3] ? path.resolve(process.argv[3]) : null;
 
 const builtIn = [[6, 15], [7, 15], [13, 13], [21, 14], [28, 14], [30, 16], [32, 16], [34, 13], [35, 13], [37, 14],
@@ -110,29 +112,85 @@ function nearestIndex(path, p) {
   return best;
 }
 
-function chainPath(chain, rings, projection, box) {
+const toMap = (projection, p) => projection.proj(g.unwrap([p], projection.centreLon)[0]);
+
+// The arc of a closed ring from the vertex nearest `from` to the one nearest `to`, the way that
+// passes nearer `via` (where one land mass is cut from the one it joins: Suez, Panama).
+function arcOf(pts, [from, to, via]) {
+  const open = g.isClosed(pts) ? pts.slice(0, -1) : pts;
+  const i = nearestIndex(open, from), j = nearestIndex(open, to);
+  const forward = [];
+  for (let k = i; ; k = (k + 1) % open.length) { forward.push(open[k]); if (k === j) break; }
+  const backward = [];
+  for (let k = i; ; k = (k - 1 + open.length) % open.length) { backward.push(open[k]); if (k === j) break; }
+  return distanceToPath(via, forward) < distanceToPath(via, backward) ? forward : backward;
+}
+
+// An island walked into a coast at the coast's vertex nearest `at`: the coast runs to that
+// vertex, round the whole island and back. Across a strait narrower than a map unit the two
+// crossings do not show, so several land masses share one outline.
+function spliceIsland(pts, island, at) {
+  const i = nearestIndex(pts, at);
+  const ring = g.ringFrom(island, pts[i]);
+  return pts.slice(0, i + 1).concat(ring, pts.slice(i));
+}
+
+// A mark for a state too small to draw: a triangle about its capital, optionally hung from a
+// frame point above or beside it by a line. The frame is drawn anyway, so the walk on to the
+// next mark along the frame does not show.
+function markPoints(projection, mark) {
+  const [x, y] = toMap(projection, mark.at);
+  const r = mark.size || 3;
+  const tri = [[x, y - r], [x + r, y + r * 0.7], [x - r, y + r * 0.7], [x, y - r]];
+  if (!mark.hang) return tri;
+  const top = mark.hang === 'top' ? [x, mark.frame] : [mark.frame, y - r];
+  return [top].concat(tri, [top]);
+}
+
+// The projected coast of a chain before simplification: its land (or sea) ring, cut, with its
+// islands spliced in, and for the world clamped into the frame.
+function coastOf(chain, rings, projection, box) {
   const ring = g.unwrap(ringAt(rings, chain.seed), projection.centreLon);
   let pts = ring.map(projection.proj);
   if (chain.cut) {
-    const [from, to, via] = chain.cut.map((p) => projection.proj(g.unwrap([p], projection.centreLon)[0]));
-    const open = g.isClosed(pts) ? pts.slice(0, -1) : pts;
-    const i = nearestIndex(open, from), j = nearestIndex(open, to);
-    const forward = [];
-    for (let k = i; ; k = (k + 1) % open.length) { forward.push(open[k]); if (k === j) break; }
-    const backward = [];
-    for (let k = i; ; k = (k - 1 + open.length) % open.length) { backward.push(open[k]); if (k === j) break; }
-    pts = distanceToPath(via, forward) < distanceToPath(via, backward) ? forward : backward;
+    pts = arcOf(pts, chain.cut.map((p) => toMap(projection, p)));
+    pts.push(pts[0]);  // closed along the cut, so that the land holds against the sea
   }
-  const inBox = pts.every(([x, y]) => x >= box.x0 && x <= box.x1 && y >= box.y0 && y <= box.y1);
-  if (inBox) {
-    if (chain.cut || !g.isClosed(pts)) return pts;
-    const start = chain.start ? projection.proj(g.unwrap([chain.start], projection.centreLon)[0]) : pts[0];
-    return g.ringFrom(pts, start);
+  for (const s of chain.splice || []) {
+    const island = g.unwrap(ringAt(rings, s.seed), projection.centreLon).map(projection.proj);
+    pts = spliceIsland(pts, island, toMap(projection, s.at));
   }
+  if (chain.start && g.isClosed(pts)) pts = g.ringFrom(pts, toMap(projection, chain.start));
+  if (chain.clamp) {
+    const clamp = (v, lo, hi) => Math.min(hi, Math.max(lo, v));
+    pts = pts.map(([x, y]) => [clamp(x, box.x0, box.x1), clamp(y, box.y0, box.y1)]);
+  }
+  return pts;
+}
+
+// Marks keep their points; a coast after them is simplified to what the outline has left.
+function marksWithCoast(chain, rings, projection, box, total) {
+  let pts = [];
+  for (const mark of chain.marks) pts = pts.concat(markPoints(projection, mark));
+  if (chain.coast) {
+    const coast = chainPath(chain.coast, rings, projection, box);
+    pts = pts.concat(g.simplify(coast, total - pts.length));
+  }
+  if (pts.length > total) throw new Error(`marks at ${chain.marks[0].at} need ${pts.length} points, the outline has ${total}`);
+  // A mark may hang from the frame line just outside the window.
+  const frame = { x0: box.x0 - 1, x1: box.x1 + 1, y0: box.y0 - 1, y1: box.y1 + 1 };
+  return g.simplify(pts, total).map((p) => roundPoint(p, frame));
+}
+
+function chainPath(chain, rings, projection, box) {
+  if (chain.marks) return [];
+  const pts = coastOf(chain, rings, projection, box);
+  const inBox = pts.every(([x, y]) => x >= box.x0 - 1e-9 && x <= box.x1 + 1e-9 && y >= box.y0 - 1e-9 && y <= box.y1 + 1e-9);
+  if (inBox) return pts;
   const runs = g.clipPath(pts, box);
   if (!runs.length) throw new Error(`chain at ${chain.seed} lies outside the window`);
   if (chain.near) {
-    const near = projection.proj(g.unwrap([chain.near], projection.centreLon)[0]);
+    const near = toMap(projection, chain.near);
     runs.sort((a, b) => distanceToPath(near, a) - distanceToPath(near, b));
   } else {
     runs.sort((a, b) => g.pathLength(b) - g.pathLength(a));
@@ -166,15 +224,14 @@ function roundPoint([x, y], box) {
 function buildOutlines(map) {
   const worldFit = map.region === '0' ? fitWorld() : null;
   const projection = worldFit ? worldProjection(worldFit.params) : fitContinent(map);
-  const rings = map.region === '0' ? rings110 : rings50;
+  const rings = rings50;
   const outlines = map.counts.map(() => null);
   for (const [slot, pts] of Object.entries(map.fixed || {})) outlines[slot] = pts;
 
   for (const chain of map.chains) {
     if (chain.world) {
       // Carry the built-in outline on from (73, 19) round the coast and back to (6, 15).
-      let ring = g.unwrap(ringAt(rings, chain.seed), projection.centreLon).map(projection.proj);
-      ring = g.ringFrom(ring, worldCarryOn[3]);
+      const ring = g.ringFrom(coastOf(chain, rings, projection, map.box), worldCarryOn[3]);
       const end = nearestIndex(ring, builtIn[0]);
       // Walk the way that leaves the arctic coast southwards (down Hudson Bay's west shore).
       const forwardGoesSouth = ring[Math.min(5, ring.length - 1)][1] > ring[0][1];
@@ -189,7 +246,10 @@ function buildOutlines(map) {
     const pathPts = chainPath(chain, chain.sea ? seas50 : rings, projection, map.box);
     const counts = chain.slots.map((s) => map.counts[s]);
     const total = counts.reduce((a, b) => a + b, 0) - (counts.length - 1);
-    const simple = chain.lead ? leadIn(chain, map, pathPts, total) : g.simplify(pathPts, total).map((p) => roundPoint(p, map.box));
+    let simple;
+    if (chain.lead) simple = leadIn(chain, map, pathPts, total);
+    else if (chain.marks) simple = marksWithCoast(chain, rings, projection, map.box, total);
+    else simple = g.simplify(pathPts, total).map((p) => roundPoint(p, map.box));
     let at = 0;
     chain.slots.forEach((slot, k) => {
       outlines[slot] = simple.slice(at, at + counts[k]);
@@ -201,7 +261,7 @@ function buildOutlines(map) {
     const drawn = map.region === '0' && i === 0 ? o.length + builtIn.length : o.length;
     if (drawn !== map.counts[i]) throw new Error(`${map.name}: outline ${i + 1} has ${drawn} points, not ${map.counts[i]}`);
   });
-  return { outlines, worldFit };
+  return { outlines, worldFit, projection };
 }
 
 // Numbers of the section in reading order.
@@ -227,11 +287,11 @@ function steps(map, outlines) {
 const lines = [];
 const sections = [];
 for (const map of maps) {
-  const { outlines, worldFit } = buildOutlines(map);
+  const { outlines, worldFit, projection } = buildOutlines(map);
   if (worldFit) console.log(`world projection: ${JSON.stringify(worldFit.params)}, fit error ${worldFit.err.toFixed(1)}`);
   const n = steps(map, outlines);
   if (n !== map.stepCount) throw new Error(`${map.name}: ${n} steps, not ${map.stepCount}`);
-  sections.push({ map, outlines });
+  sections.push({ map, outlines, projection });
 }
 // Sections in label order, each line's label rising by 2.
 sections.sort((a, b) => a.map.label - b.map.label);
@@ -257,6 +317,29 @@ const header = [
 ];
 fs.writeFileSync(outFile, header.concat(lines.map((l) => `{${l.label}, "${l.text}"},`)).join('\n') + '\n');
 console.log(`Wrote ${lines.length} lines to ${outFile}`);
+
+// --- Reference places, projected by each map's own projection -----------------------------------
+const kinds = { coast: 'c', inland: 'i', sea: 's' };
+const placeLines = [];
+const outside = [];
+for (const { map, projection } of sections.slice().sort((a, b) => a.map.region.localeCompare(b.map.region))) {
+  const table = places[map.region];
+  for (const [kind, tag] of Object.entries(kinds)) {
+    for (const entry of table[kind]) {
+      const [name, lon, lat] = entry.length === 3 ? entry : [`sea ${entry[0]},${entry[1]}`, ...entry];
+      const [x, y] = toMap(projection, [lon, lat]);
+      const b = map.box;
+      if (x < b.x0 || x > b.x1 || y < b.y0 || y > b.y1) outside.push(`${map.name}: ${name} (${x.toFixed(0)}, ${y.toFixed(0)})`);
+      placeLines.push(`{'${map.region}', '${tag}', "${name.replace(/"/g, '\\"')}", ${x.toFixed(2)}f, ${y.toFixed(2)}f},`);
+    }
+  }
+}
+if (outside.length) throw new Error(`reference places outside their map's window:\n${outside.join('\n')}`);
+fs.writeFileSync(placesFile, [
+  '// Generated by tools/data/outlines/build.js from outlines/places.js; do not edit.',
+  "// {region, kind ('c' coast, 'i' inland, 's' open sea), name, x, y in map units}",
+].concat(placeLines).join('\n') + '\n');
+console.log(`Wrote ${placeLines.length} places to ${placesFile}`);
 
 // --- Previews ----------------------------------------------------------------------------------
 function roundHalfEven(v) {

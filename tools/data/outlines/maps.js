@@ -6,6 +6,11 @@
 // one closest to that lon/lat; `start` is where a closed coast begins; `sea` finds the coast of
 // an inland sea (the Caspian) instead of a land mass; `lead` gives the first map points of the
 // chain, where its coast enters the window, and the build fails if they lie off the coast.
+// `cut` [from, to, via] keeps the arc of a ring between two places that passes `via`, closed
+// across the cut (the Americas at Panama, Africa and Eurasia at Suez); `splice` walks islands
+// into the coast across narrow straits; `clamp` (the world) holds the coast inside the frame
+// instead of clipping it. A chain of `marks` draws triangles at the capitals of states too small
+// to draw, hung from a frame line or joined along an island chain, with an optional `coast` after.
 // A view is fitted to its `fit` points, or, with `scale` and `at`, set to that scale with one
 // place pinned to one map point (the fit points must then still fall inside the window).
 'use strict';
@@ -13,6 +18,24 @@
 // Continent maps are drawn at 0.8 x 0.6 of a 640 x 200 screen whose pixels are 2.4 times as
 // tall as wide, so one y unit shows 1.8 times as tall as one x unit.
 const continentAspect = 1.8;
+
+// Where joined land masses part: the canal towns of Panama and Suez, and a point on the side kept.
+const northAmerica = [-100, 45], southAmerica = [-60, -15], africa = [20, 5], eurasia = [90, 50];
+const panama = (via) => [[-79.9, 9.35], [-79.5, 8.95], via];
+const suez = (via) => [[32.3, 31.3], [32.6, 29.9], via];
+// Islands walked into the coast across straits narrower than a world map unit.
+const eurasiaIslands = [
+  { seed: [-2, 53], at: [1.7, 50.9] },       // Great Britain, across the Strait of Dover
+  { seed: [-8, 53], at: [-5.7, 55.3] },      // Ireland, across the North Channel
+  { seed: [80.7, 7.8], at: [79.3, 9.3] },    // Sri Lanka, across Adam's Bridge
+  { seed: [102, -1], at: [103.5, 1.4] },     // Sumatra, across the Strait of Malacca
+  { seed: [142.7, 50], at: [141.6, 52.2] },  // Sakhalin, across the Strait of Tartary
+];
+const japanIslands = [
+  { seed: [142.5, 43.5], at: [140.9, 41.4] },  // Hokkaido, across the Tsugaru Strait
+  { seed: [131, 32.5], at: [130.95, 33.95] },  // Kyushu, across the Kanmon Strait
+  { seed: [133.5, 33.6], at: [133.9, 34.45] }, // Shikoku, across the Seto Inland Sea
+];
 
 const maps = [
   {
@@ -80,37 +103,56 @@ const maps = [
     region: '5', name: 'Asia', label: 32922, stepCount: 290, marker: 'second',
     counts: [5, 34, 33, 25, 4, 14, 34, 3, 11, 35, 11, 5, 40, 20, 18, 14, 18],
     box: { x0: 1, x1: 318, y0: 1, y1: 166 },
-    view: { lon: 88, lat: 32, fit: [[26, 40], [146, 44], [125, -10], [95, 6], [100, 62]] },
+    view: { lon: 88, lat: 32, fit: [[25.5, 40.5], [29.5, 31], [146, 44], [141.5, 38.5], [141, 35], [125, -10], [95, 6], [100, 62]] },
     firstLine: '999,999,0,0,319,0,319,167,0,167,0,0',
     fixed: { 0: [[0, 0], [319, 0], [319, 167], [0, 167], [0, 0]] },
     chains: [
-      { seed: [90, 50], slots: [1, 2, 6, 9, 12], near: [100, 13] },  // Eurasia, Arabia to Kamchatka
-      { seed: [90, 50], slots: [3], near: [31, 36.5] },               // Turkey and the Levant
-      { seed: [138, 36], slots: [13] },                               // Honshu
-      { seed: [114, 1], slots: [14] },                                // Borneo
-      { seed: [102, -1], slots: [15] },                               // Sumatra
-      { seed: [121, -2], slots: [16] },                               // Sulawesi
-      { seed: [110, -7.3], slots: [8] },                              // Java
-      { seed: [80.7, 7.8], slots: [5] },                              // Sri Lanka
-      { seed: [143, 43.5], slots: [10] },                             // Hokkaido
-      { seed: [121, 16], slots: [11] },                               // Luzon
-      { seed: [121, 23.7], slots: [7] },                              // Taiwan
-      { seed: [33, 35], slots: [4] },                                 // Cyprus
+      // The coast of Eurasia and Africa crosses the window twice.
+      { seed: [90, 50], slots: [1, 2, 6, 12], near: [100, 13] },  // Kamchatka, South Asia, Arabia, the Red Sea
+      { seed: [90, 50], slots: [9, 3], near: [35.5, 33.5] },      // Egypt, the Levant, Anatolia, the Black Sea, the Balkans
+      { seed: [50, 42], sea: true, slots: [15] },                 // the Caspian
+      { seed: [138, 36], slots: [13], splice: japanIslands },     // Japan
+      { seed: [114, 1], slots: [14] },                            // Borneo
+      { seed: [102, -1], slots: [10] },                           // Sumatra
+      { seed: [121, -2], slots: [16] },                           // Sulawesi
+      { seed: [110, -7.3], slots: [8] },                          // Java
+      { seed: [80.7, 7.8], slots: [11] },                         // Sri Lanka
+      { seed: [121, 16], slots: [5] },                            // Luzon
+      { seed: [121, 23.7], slots: [7] },                          // Taiwan
+      { seed: [33, 35], slots: [4] },                             // Cyprus
     ],
   },
   {
     region: '6', name: 'Australia', label: 32560, stepCount: 197, marker: 'second',
     counts: [36, 34, 29, 21, 11, 33, 10, 13, 28],
     box: { x0: 1, x1: 318, y0: 1, y1: 164 },
-    view: { lon: 155, lat: -18, fit: [[113, -22], [154, -28], [178.5, -37.5], [166.5, -46], [134, 8], [-171, -14], [-175, -21.5], [173, 7.5]] },
+    // The south reaches past New Zealand's, so that the states of Micronesia stand at the top frame.
+    view: { lon: 155, lat: -18, fit: [[113, -22], [154, -28], [178.5, -37.5], [166.5, -57], [134, 8], [-171, -14], [-175, -21.5], [173, 7.5]] },
     chains: [
-      { seed: [134, -25], slots: [0, 1, 2], start: [142.5, -10.7] },  // Australia
+      { seed: [134, -25], slots: [0, 2], start: [142.5, -10.7] },  // Australia
       { seed: [143, -6], slots: [5] },                                // New Guinea
-      { seed: [170, -44], slots: [3] },                               // South Island
-      { seed: [175.5, -39], slots: [8] },                             // North Island
+      { seed: [175.5, -39], slots: [8], splice: [{ seed: [170, -44], at: [174.8, -41.3] }] },  // New Zealand
       { seed: [146.5, -42], slots: [4] },                             // Tasmania
-      { seed: [178, -17.8], slots: [6] },                             // Viti Levu
-      { seed: [165.5, -21.3], slots: [7] },                           // New Caledonia
+      { seed: [178, -17.8], slots: [7], splice: [{ seed: [179.2, -16.6], at: [178.4, -17.3] }] },  // Fiji: Viti Levu, Vanua Levu
+      // The states too small to draw are marks at their capitals: hung from the top frame, or
+      // joined along an island chain (the Marshalls, Gilberts and Ellice; the Solomons and New
+      // Hebrides to New Caledonia; Samoa and Tonga from the right frame).
+      { slots: [1], marks: [
+        { at: [134.48, 7.5], hang: 'top', frame: 0 },    // Palau, Ngerulmud
+        { at: [158.16, 6.92], hang: 'top', frame: 0 },   // Micronesia, Palikir
+        { at: [166.92, -0.55], hang: 'top', frame: 0 },  // Nauru, Yaren
+        { at: [171.38, 7.09], hang: 'top', frame: 0 },   // Marshall Islands, Majuro
+        { at: [173.0, 1.42] },                           // Kiribati, South Tarawa
+        { at: [179.19, -8.52] },                         // Tuvalu, Funafuti
+      ] },
+      { slots: [3], marks: [
+        { at: [159.95, -9.43] },                         // Solomon Islands, Honiara
+        { at: [168.32, -17.73] },                        // Vanuatu, Port Vila
+      ], coast: { seed: [165.5, -21.3], start: [166.45, -22.27] } },  // New Caledonia, from Nouméa
+      { slots: [6], marks: [
+        { at: [-171.77, -13.83], hang: 'right', frame: 319 },  // Samoa, Apia
+        { at: [-175.2, -21.14] },                              // Tonga, Nuku'alofa
+      ] },
     ],
   },
   {
@@ -118,19 +160,20 @@ const maps = [
     counts: [131, 54, 44, 10, 33, 17, 191, 17, 8, 27, 11, 8],
     box: { x0: 1, x1: 306, y0: 5, y1: 173 },
     firstLine: null,
+    // Every coast is clamped into the frame: north Greenland and Taymyr run along its top.
     chains: [
-      { seed: [-100, 45], slots: [0], world: true },          // North America, after the built-in points
-      { seed: [-60, -15], slots: [1], start: [-77.5, 8] },    // South America
-      { seed: [20, 5], slots: [2], cut: [[32.3, 31.3], [32.6, 29.9], [20, -34]] },  // Africa, Suez to Suez
-      { seed: [46.5, -19], slots: [3] },                      // Madagascar
-      { seed: [-42, 70], slots: [4] },                        // Greenland
-      { seed: [-2, 53], slots: [5] },                         // Great Britain
-      { seed: [90, 50], slots: [6], cut: [[32.6, 29.9], [32.3, 31.3], [100, 70]] },  // Eurasia, Suez to Suez
-      { seed: [138, 36], slots: [7] },                        // Honshu
-      { seed: [-19, 65], slots: [8] },                        // Iceland
-      { seed: [134, -25], slots: [9] },                       // Australia
-      { seed: [114, 1], slots: [10] },                        // Borneo
-      { seed: [143, -6], slots: [11] },                       // New Guinea
+      { seed: [-100, 45], slots: [0], world: true, clamp: true, cut: panama(northAmerica) },  // North America, after the built-in points
+      { seed: [-60, -15], slots: [1], clamp: true, cut: panama(southAmerica), start: [-77.5, 8] },  // South America
+      { seed: [20, 5], slots: [2], clamp: true, cut: suez(africa) },  // Africa
+      { seed: [46.5, -19], slots: [3], clamp: true },                   // Madagascar
+      { seed: [-42, 70], slots: [4], clamp: true },                     // Greenland
+      { seed: [175.5, -39], slots: [5], clamp: true, splice: [{ seed: [170, -44], at: [174.8, -41.3] }] },  // New Zealand
+      { seed: [90, 50], slots: [6], clamp: true, cut: suez(eurasia), splice: eurasiaIslands },  // Eurasia
+      { seed: [138, 36], slots: [7], clamp: true, splice: japanIslands },  // Japan
+      { seed: [-19, 65], slots: [8], clamp: true },                     // Iceland
+      { seed: [134, -25], slots: [9], clamp: true },                    // Australia
+      { seed: [114, 1], slots: [10], clamp: true },                     // Borneo
+      { seed: [143, -6], slots: [11], clamp: true },                    // New Guinea
     ],
   },
 ];
