@@ -1,12 +1,30 @@
 // WFRN, the menu runtime: shows the compiled menus of its home folder and starts the chosen
 // programs through a batch file that brings it back.
 #include "console/Console.h"
+#include "console/ProgramInfo.h"
 #include "menu/Passwords.h"
 #include "menu/Runtime.h"
 
 #include <string>
 
+namespace {
+const console::ProgramInfo info{
+        "WFRN", "the menu runtime of Wayfinder: full-screen menus that start programs",
+        "usage: WFRN [OPTIONS]    in its home folder, which holds the program file WFRN\n",
+        "OPTIONS are letters anywhere on the command line, in either case:\n"
+        "  D  no clock check at start\n"
+        "  N  no tunes\n"
+        "  S  the shell prints its notice itself\n"
+        "\n"
+        "The menus are MENU.WFM and one file per submenu in the home folder, compiled by menuc.\n"
+        "Keys: the arrows or an item's digit choose, Enter starts, Esc goes back, F3 opens a\n"
+        "shell, F5 exits, Alt+M shows the main menu.\n",
+        true};
+}  // namespace
+
 int main(int argc, char** argv) {
+    // Only the exact words: any other command line is read for its option letters.
+    console::answerHelpOrVersion(argc, argv, info);
     console::start("WFRN", /*preferTerminal=*/true);
     const std::string settings = menu::passwordSettingsProblem();
     if (!settings.empty()) {

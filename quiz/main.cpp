@@ -7,8 +7,21 @@
 #include "quiz/TopicScreen.h"
 
 #include "console/Console.h"
+#include "console/ProgramInfo.h"
 
-int main() {
+namespace {
+const console::ProgramInfo info{
+        "quiz", "the geography quiz of World Quiz, for one to four players at one keyboard",
+        "usage: quiz\n"
+        "       geoquiz    the title sequence, then the quiz, in the installed data folder\n",
+        "Questions on capitals, populations, areas, languages, money and cities, answered with\n"
+        "the keys 1 to 4. The country database (POINTER, CITY) and the pictures names.pic and\n"
+        "quiz.pic are read from the current folder.\n",
+        true};
+}  // namespace
+
+int main(int argc, char** argv) {
+    console::answerHelpOrVersion(argc, argv, info);
     console::start("quiz");
     quiz::GameState game;
     console::setMode(console::Mode::Graphics320);

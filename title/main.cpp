@@ -2,8 +2,20 @@
 #include "title/TitleSequence.h"
 
 #include "console/Console.h"
+#include "console/ProgramInfo.h"
 
-int main() {
+namespace {
+const console::ProgramInfo info{
+        "title", "the title sequence of World Quiz, which then starts the quiz",
+        "usage: title\n"
+        "       geoquiz    the title sequence, then the quiz, in the installed data folder\n",
+        "Reads the picture TERRAPIN.PIC from the current folder and starts ./quiz there when it\n"
+        "ends; any key ends it sooner.\n",
+        true};
+}  // namespace
+
+int main(int argc, char** argv) {
+    console::answerHelpOrVersion(argc, argv, info);
     console::start("title");
     title::TitleSequence();
 }

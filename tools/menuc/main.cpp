@@ -2,6 +2,7 @@
 // compiled menu files in the source form again.
 #include "MenuSource.h"
 #include "console/Files.h"
+#include "console/ProgramInfo.h"
 #include "menu/MenuFile.h"
 
 #include <filesystem>
@@ -24,6 +25,11 @@ constexpr std::size_t largestSource = 64 << 20;
 // Every message quotes file names and source text: shown escaped, so that no byte of them acts
 // on the terminal.
 void report(const std::string& message) { std::cerr << console::visibleText(message) << "\n"; }
+
+const console::ProgramInfo info{
+        "menuc", "the menu compiler of Wayfinder", usage,
+        "Exit status: 0 done, 1 mistakes in the source or a file that cannot be read\n"
+        "or written (nothing is written then), 2 a wrong command line.\n"};
 
 int dump(const std::vector<std::string>& files) {
     int status = 0;
@@ -99,10 +105,15 @@ int compile(const std::string& source, const std::string& folder, bool write) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    console::answerHelpOrVersion(argc, argv, info);
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty() || args[0] == "-h" || args[0] == "--help") {
-        std::cout << usage;
-        return args.empty() ? 2 : 0;
+    if (args.empty()) {
+        std::cerr << usage;
+        return 2;
+    }
+    if (args[0] == "-h") {
+        console::printHelp(info);
+        return 0;
     }
     if (args[0] == "--dump") {
         if (args.size() < 2) {
