@@ -31,12 +31,10 @@ std::string readMenuFile(std::string_view baseName, MenuFileContent& content) {
         return "The menu name \"" + std::string(baseName) + "\" is not a plain file name";
     }
     const std::string fileName = menuFileName(baseName);
-    if (!fileExists(fileName)) {
-        return fileName + " is not in the home directory";
-    }
-    const std::optional<std::string> bytes = platform::readWholeFile(fileName);
+    bool missing = false;
+    const console::Result<std::string> bytes = platform::readWholeFile(fileName, largestMenuFile, &missing);
     if (!bytes) {
-        return fileName + " cannot be read";
+        return missing ? fileName + " is not in the home directory" : bytes.error();
     }
     const std::string problem = parseMenuFile(*bytes, content);
     return problem.empty() ? "" : fileName + " " + problem;
@@ -62,7 +60,8 @@ void applyMenu(RuntimeState& state, const MenuFileContent& content) {
 }
 
 bool readMasterPassword(RuntimeState& state) {
-    const std::optional<std::string> bytes = platform::readWholeFile(menuFileName(mainMenuName));
+    const console::Result<std::string> bytes =
+            platform::readWholeFile(menuFileName(mainMenuName), largestMenuFile);
     if (!bytes || bytes->size() < passwordLength) {
         return false;
     }

@@ -1,10 +1,10 @@
 #include "menu/Platform.h"
 
+#include "console/Files.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 #include <vector>
 
@@ -192,20 +192,15 @@ bool removeFile(std::string_view dosName) {
     return !path.empty() && fs::remove(path, error) && !error;
 }
 
-std::optional<std::string> readWholeFile(std::string_view dosName) {
+console::Result<std::string> readWholeFile(std::string_view dosName, std::size_t limit, bool* missing) {
     const std::string path = hostPath(dosName);
-    std::error_code error;
-    if (path.empty() || !fs::is_regular_file(path, error)) {
-        return std::nullopt;
-    }
-    const std::uintmax_t size = fs::file_size(path, error);
-    if (error || size > largestReadFile) {
-        return std::nullopt;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        return std::nullopt;
+    console::ReadFailure failure = console::ReadFailure::none;
+    console::Result<std::string> bytes =
+            path.empty() ? console::Result<std::string>(
+                                   console::fail(std::string(dosName) + ": is not on drive C"))
+                         : console::readWholeFile(path, limit, &failure, dosName);
+    if (missing != nullptr) {
+        *missing = path.empty() || failure == console::ReadFailure::missing;
     }
     return bytes;
 }

@@ -11,6 +11,9 @@
 // - Disk errors never reach the user as prompts: every call reports failure instead.
 #pragma once
 
+#include "console/Result.h"
+
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,8 +49,11 @@ bool changeDirectory(std::string_view dosPath);
 bool removeFile(std::string_view dosName);
 
 inline constexpr std::size_t largestReadFile = 1 << 20;
-// The whole file, when it exists, can be read and is at most `largestReadFile` bytes.
-std::optional<std::string> readWholeFile(std::string_view dosName);
+// The whole of a regular file of at most `limit` bytes, or why not, the message naming the file by
+// its DOS name ("GAMES.WFM: is a folder, not a file"); *missing, when given, tells a file that is
+// not there from one that cannot be read.
+console::Result<std::string> readWholeFile(std::string_view dosName, std::size_t limit = largestReadFile,
+                                           bool* missing = nullptr);
 
 // The program that runs commands and the interactive shell.
 std::string commandInterpreter();

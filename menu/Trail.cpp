@@ -157,7 +157,7 @@ std::optional<Trail> readTrail() {
     if (!trailExists()) {
         return std::nullopt;
     }
-    const std::optional<std::string> bytes = platform::readWholeFile(trailFileName);
+    const console::Result<std::string> bytes = platform::readWholeFile(trailFileName);
     if (!bytes) {
         return std::nullopt;
     }

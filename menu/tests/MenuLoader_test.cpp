@@ -7,6 +7,7 @@
 #include "tests/support/InProcess.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -150,7 +151,18 @@ TEST_F(Loader, AnUnusableSubmenuIsNamedOnTheScreenAndReportedToTheCaller) {
             {"EMPTY", crlf({"Title", ""}), "EMPTY.WFM its item count line is empty"},
             {"GONE", "", "GONE.WFM is not in the home directory"},
             {"../MENU", "", "The menu name \"../MENU\" is not a plain file name"},
+            {"FOLDER", "", "FOLDER.WFM: is a folder, not a file"},
+            {"FIFO", "", "FIFO.WFM: is a FIFO, not a file"},
+            {"DEVICE", "", "DEVICE.WFM: is a device, not a file"},
+            // Reading the process's memory at offset 0 fails: a file that fails to read.
+            {"FAILING", "", "FAILING.WFM: could not be read (I/O error)"},
+            {"HUGE", std::string((1 << 20) + 1, 'x'),
+             "HUGE.WFM: is over the limit of 1048576 bytes for this file"},
     };
+    fs::create_directory("FOLDER.WFM");
+    ASSERT_EQ(mkfifo("FIFO.WFM", 0600), 0);
+    fs::create_symlink("/dev/zero", "DEVICE.WFM");
+    fs::create_symlink("/proc/self/mem", "FAILING.WFM");
     for (const Case& c : cases) {
         if (!c.bytes.empty()) write(c.name + ".WFM", c.bytes);
         console::typeAhead("x");  // the key that closes the message
