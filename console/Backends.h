@@ -23,6 +23,13 @@ std::unique_ptr<Backend> makeWindowBackend(ConsoleState& state, std::string& err
                                            const WindowHooks& hooks = {});
 std::unique_ptr<Backend> makeTerminalBackend(ConsoleState& state, std::string& error);
 
+// A program of ours under the console host (whose socket is at `socketPath`): it draws in the
+// host's window. nullptr with `error` set when the host cannot be reached.
+std::unique_ptr<Backend> makeHostBackend(ConsoleState& state, const std::string& socketPath,
+                                         std::string& error);
+// The console host program where the programs find their window module; "" when there is none.
+std::string consoleHostPath();
+
 // Headless only: when the next scripted key becomes available (infinity when none is left).
 double headlessNextEventTime(Backend& backend);
 // Headless only: the keys not yet read, in key-script notation, for a program that takes over.

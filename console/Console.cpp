@@ -2,6 +2,7 @@
 // program control. Drawing lives in Graphics.cpp and Text.cpp.
 #include "console/Backends.h"
 #include "console/ConsoleState.h"
+#include "console/HostLink.h"
 #include "console/KeyScript.h"
 #include "console/Speaker.h"
 #include "console/Timing.h"
@@ -86,10 +87,56 @@ void pace(double slack) {
     }
 }
 
+std::string consoleChoice() { return std::getenv("PC_CONSOLE") ? std::getenv("PC_CONSOLE") : ""; }
+
+// PC_HOST names the console host's socket, or is "off" for a program that must open its own window.
+const char* hostSocket() {
+    const char* host = std::getenv(hostlink::socketVariable);
+    return host && *host && std::strcmp(host, "off") != 0 ? host : nullptr;
+}
+
+std::vector<std::string> ownArguments() {
+    std::ifstream in("/proc/self/cmdline", std::ios::binary);
+    std::vector<std::string> arguments;
+    std::string argument;
+    while (std::getline(in, argument, '\0')) arguments.push_back(argument);
+    return arguments;
+}
+
+// A program about to open a window puts the console host in its place (same process, same
+// arguments and folder), which opens the window and runs the program again under it: so every
+// program the session hands over to draws in that one window.
+void startUnderHost(bool preferTerminal) {
+    if (std::getenv(hostlink::socketVariable)) return;  // under the host already, or "off"
+    const std::string choice = consoleChoice();
+    const bool terminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+    const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    if (choice != "sdl" && !(choice.empty() && display && !(terminal && preferTerminal))) return;
+    const std::string host = consoleHostPath();
+    char self[4096];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    std::vector<std::string> arguments = ownArguments();
+    if (host.empty() || length <= 0 || arguments.empty()) return;
+    arguments.insert(arguments.begin(), {host, std::string(self, static_cast<std::size_t>(length))});
+    std::vector<char*> argv;
+    for (auto& a : arguments) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::fflush(nullptr);
+    execv(host.c_str(), argv.data());
+    // No host after all: the program opens its own window.
+}
+
 void chooseBackend(bool preferTerminal) {
     ConsoleState& s = theState;
-    std::string choice = std::getenv("PC_CONSOLE") ? std::getenv("PC_CONSOLE") : "";
+    std::string choice = consoleChoice();
     std::string error;
+    if (const char* host = hostSocket(); host && (choice.empty() || choice == "sdl")) {
+        s.backend = makeHostBackend(s, host, error);
+        if (s.backend) return;
+        // A host that has gone: the program chooses as it would without one.
+        unsetenv(hostlink::socketVariable);
+        error.clear();
+    }
     if (choice == "headless") {
         s.backend = makeHeadlessBackend();
     } else if (choice == "sdl") {
@@ -155,6 +202,7 @@ void spend(double seconds) {
 
 void start(std::string_view programName, bool preferTerminal) {
     ConsoleState& s = theState;
+    startUnderHost(preferTerminal);
     s.programName = std::string(programName);
     s.generator = 0x5DEECE66DULL * 0x1234ABCDULL;  // fixed: every run draws the same sequence
     double handoverTime = 0, handoverClockBase = 0;

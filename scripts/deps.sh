@@ -5,7 +5,8 @@ packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libpng-dev zlib1g-dev libtermkey-dev libunibilium-dev libsixel-dev
-  tmux xvfb xdotool sox
+  libvterm-dev
+  tmux xvfb xdotool openbox sox
   clang libclang-rt-14-dev clang-format
 )
 missing=()

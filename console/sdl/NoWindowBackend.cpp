@@ -6,4 +6,5 @@ std::unique_ptr<Backend> makeWindowBackend(ConsoleState&, std::string& error, co
     error = "this build has no window backend (it was built without SDL2)";
     return nullptr;
 }
+std::string consoleHostPath() { return ""; }
 }  // namespace console

@@ -4,6 +4,7 @@
 #include "console/sdl/WindowModule.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -50,6 +51,14 @@ std::string notFoundMessage(const std::vector<fs::path>& folders) {
 }
 
 }  // namespace
+
+std::string consoleHostPath() {
+    for (const fs::path& folder : moduleFolders()) {
+        fs::path candidate = folder / "pchost";
+        if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
+    }
+    return "";
+}
 
 std::unique_ptr<Backend> makeWindowBackend(ConsoleState& state, std::string& error,
                                            const WindowHooks& hooks) {

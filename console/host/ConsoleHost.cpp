@@ -1,0 +1,469 @@
+// pchost, the console host: owns one window for a whole session of programs. It runs the
+// session's first program on an 80x25 pseudo-terminal with PC_HOST naming its socket; programs of
+// ours draw in the window through that socket (console/HostLink.h), the others (a shell, an
+// editor) write to the terminal, which the window shows in text mode. So the title hands over to
+// the quiz, and the menu runtime to its shell and its programs and back, in one window.
+//
+//   pchost PROGRAM NAME [ARGUMENT...]   runs PROGRAM with the arguments NAME ARGUMENT...
+#include "console/Backends.h"
+#include "console/HostLink.h"
+#include "console/Timing.h"
+#include "console/host/SessionProcesses.h"
+#include "console/host/TerminalScreen.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/epoll.h>
+#include <sys/prctl.h>
+#include <sys/signalfd.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <list>
+#include <optional>
+
+namespace console::host {
+namespace {
+
+using namespace hostlink;
+using Clock = std::chrono::steady_clock;
+
+// After the window is closed: the programs of ours end on their own; the others are hung up
+// after this, and what is left is killed after the second wait.
+constexpr double hangUpAfter = 0.5, killAfter = 2.5;
+
+double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+struct Client {
+    int fd = -1;
+    pid_t pid = 0;
+    std::string screen;  // the last screen message
+    bool suspended = false;
+};
+
+class Session {
+public:
+    int run(const std::string& program, const std::vector<std::string>& arguments);
+
+private:
+    ConsoleState shown;  // what the window shows
+    std::unique_ptr<Backend> window;
+    int epoll = -1, listener = -1, signals = -1, slave = -1;
+    Terminal terminal;
+    TerminalScreen screen;
+    std::string folder, socketPath;
+    pid_t leader = -1;
+    std::optional<int> leaderStatus;
+    std::list<Client> clients;  // in the order they came
+    Client* viewed = nullptr;   // the client shown, or the terminal when none
+    // Between a program's end and the next program's first screen (an exec hand-over) the last
+    // screen stays; keys typed meanwhile wait for whichever comes first.
+    bool hold = false;
+    std::vector<std::string> heldKeys;
+    std::string terminalInput;  // keys for the terminal not yet written
+    std::optional<LockKeys> sentLocks;
+    bool closing = false, hungUp = false, killed = false;
+    Clock::time_point closedAt;
+
+    Status open();
+    void watch(int fd);
+    void loop();
+    void takeKeys();
+    void sendToClient(Client& c, const std::string& message);
+    void sendLocks();
+    void handleEvents();
+    void accept();
+    void readClient(Client& c);
+    void dropClient(Client& c);
+    void readTerminal();
+    void writeTerminal();
+    void reapChildren();
+    void refreshView();
+    void beginClosing();
+    void advanceClosing();
+    void hangUpSession();
+    void end();
+
+    static void closed(void* self) { static_cast<Session*>(self)->beginClosing(); }
+};
+
+std::string socketFolderBase() {
+    for (const char* var : {"XDG_RUNTIME_DIR", "TMPDIR"})
+        if (const char* v = std::getenv(var); v && *v && access(v, W_OK | X_OK) == 0) return v;
+    return "/tmp";
+}
+
+Status Session::open() {
+    epoll = epoll_create1(EPOLL_CLOEXEC);
+    if (epoll < 0) return fail(std::string("cannot wait for input: ") + std::strerror(errno));
+    std::string error;
+    WindowHooks hooks;
+    hooks.wakeFd = epoll;
+    hooks.closed = closed;
+    hooks.context = this;
+    // The window is the program's, not the host's: it keeps the program's class.
+    const bool ownClass = !std::getenv("SDL_VIDEO_X11_WMCLASS");
+    if (ownClass) setenv("SDL_VIDEO_X11_WMCLASS", shown.programName.c_str(), 1);
+    window = makeWindowBackend(shown, error, hooks);
+    if (ownClass) unsetenv("SDL_VIDEO_X11_WMCLASS");
+    if (!window) return fail(error);
+
+    std::string pattern = socketFolderBase() + "/pchost-XXXXXX";
+    if (!mkdtemp(pattern.data()))
+        return fail("cannot make the console host's folder in " + socketFolderBase() + ": " +
+                    std::strerror(errno));
+    folder = pattern;
+    socketPath = folder + "/console";
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (socketPath.size() >= sizeof address.sun_path)
+        return fail("the socket path " + socketPath + " is too long");
+    std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+    listener = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (listener < 0 || bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        listen(listener, 16) != 0)
+        return fail("cannot listen on " + socketPath + ": " + std::strerror(errno));
+    watch(listener);
+
+    auto opened = openTerminal();
+    if (!opened) return fail(opened.error());
+    terminal = *opened;
+    // Held open by the host, so that the terminal never hangs up before the session ends.
+    slave = ::open(terminal.slavePath.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    watch(terminal.master);
+
+    sigset_t child;
+    sigemptyset(&child);
+    sigaddset(&child, SIGCHLD);
+    sigprocmask(SIG_BLOCK, &child, nullptr);
+    signals = signalfd(-1, &child, SFD_CLOEXEC | SFD_NONBLOCK);
+    watch(signals);
+    // Whatever the session leaves running becomes the host's child, to be reaped at the end.
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
+    return {};
+}
+
+void Session::watch(int fd) {
+    epoll_event e{};
+    e.events = EPOLLIN;
+    e.data.fd = fd;
+    epoll_ctl(epoll, EPOLL_CTL_ADD, fd, &e);
+}
+
+int Session::run(const std::string& program, const std::vector<std::string>& arguments) {
+    shown.programName = std::filesystem::path(arguments[0]).filename().string();
+    shown.mode = Mode::Text80;
+    screen.draw(shown);
+    shown.dirty = true;
+    if (Status ok = open(); !ok) {
+        // No window here: the program runs as it would without the host.
+        if (window) window->shutdown(shown);
+        window.reset();
+        if (!folder.empty()) std::filesystem::remove_all(folder);
+        setenv(socketVariable, "off", 1);
+        std::vector<char*> argv;
+        for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        execv(program.c_str(), argv.data());
+        std::fprintf(stderr, "%s: cannot start %s: %s\n", shown.programName.c_str(), program.c_str(),
+                     std::strerror(errno));
+        return 127;
+    }
+    auto started =
+            startOnTerminal(terminal, program, arguments, {{socketVariable, socketPath}, {"TERM", "xterm"}});
+    if (!started) {
+        std::fprintf(stderr, "%s: %s\n", shown.programName.c_str(), started.error().c_str());
+        leaderStatus = 127;
+    } else {
+        leader = *started;
+        loop();
+    }
+    end();
+    return *leaderStatus;
+}
+
+void Session::loop() {
+    while (!leaderStatus) {
+        double wait = closing ? 0.05 : !terminalInput.empty() ? 0.01 : 1.0;
+        window->collectKeys(shown, wait);
+        takeKeys();
+        handleEvents();
+        if (closing) advanceClosing();
+    }
+}
+
+void Session::sendToClient(Client& c, const std::string& message) {
+    if (c.fd >= 0) ::send(c.fd, message.data(), message.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+}
+
+void Session::sendLocks() {
+    LockKeys now = window->lockKeys();
+    if (sentLocks && sentLocks->numLock == now.numLock && sentLocks->capsLock == now.capsLock) return;
+    sentLocks = now;
+    for (Client& c : clients) sendToClient(c, locksMessage(now));
+}
+
+void Session::takeKeys() {
+    sendLocks();
+    while (!shown.keys.empty()) {
+        std::string key = std::move(shown.keys.front());
+        shown.keys.pop_front();
+        if (closing) continue;
+        if (viewed) {
+            sendToClient(*viewed, keyMessage(key));
+        } else if (hold) {
+            heldKeys.push_back(std::move(key));
+        } else {
+            screen.key(key);
+            terminalInput += screen.takeInput();
+        }
+    }
+    writeTerminal();
+}
+
+void Session::handleEvents() {
+    epoll_event events[16];
+    int n;
+    while ((n = epoll_wait(epoll, events, 16, 0)) > 0) {
+        for (int i = 0; i < n; ++i) {
+            int fd = events[i].data.fd;
+            if (fd == listener) {
+                accept();
+            } else if (fd == terminal.master) {
+                readTerminal();
+            } else if (fd == signals) {
+                signalfd_siginfo info;
+                while (read(signals, &info, sizeof info) == sizeof info) {}
+                reapChildren();
+            } else {
+                for (Client& c : clients)
+                    if (c.fd == fd) {
+                        readClient(c);
+                        break;
+                    }
+                clients.remove_if([](const Client& c) { return c.fd < 0; });
+            }
+        }
+        if (leaderStatus) return;
+    }
+}
+
+void Session::accept() {
+    for (;;) {
+        int fd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) return;
+        Client c;
+        c.fd = fd;
+        ucred peer{};
+        socklen_t length = sizeof peer;
+        if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0) c.pid = peer.pid;
+        clients.push_back(std::move(c));
+        watch(fd);
+        if (sentLocks) sendToClient(clients.back(), locksMessage(*sentLocks));
+        if (closing) sendToClient(clients.back(), kindMessage(Kind::Close));
+    }
+}
+
+void Session::readClient(Client& c) {
+    static std::string buffer(maxMessage + 1, '\0');
+    bool changed = false;
+    for (;;) {
+        ssize_t n = recv(c.fd, buffer.data(), buffer.size(), MSG_DONTWAIT | MSG_TRUNC);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        if (n == 0) {
+            dropClient(c);
+            return;
+        }
+        if (static_cast<std::size_t>(n) > buffer.size()) continue;  // no message is this long
+        std::string_view m(buffer.data(), static_cast<std::size_t>(n));
+        switch (kindOf(m).value_or(Kind::Close)) {
+            case Kind::Screen: {
+                static ConsoleState check;
+                if (!readScreenMessage(m, check)) break;
+                c.screen.assign(m);
+                hold = false;
+                changed = true;
+                break;
+            }
+            case Kind::Tone:
+                if (auto tone = readToneMessage(m); tone && !closing) window->playTone(*tone);
+                break;
+            case Kind::Suspend:
+                c.suspended = true;
+                hold = false;
+                changed = true;
+                break;
+            case Kind::Resume:
+                c.suspended = false;
+                changed = true;
+                break;
+            default: break;
+        }
+    }
+    if (changed) refreshView();
+}
+
+void Session::dropClient(Client& c) {
+    epoll_ctl(epoll, EPOLL_CTL_DEL, c.fd, nullptr);
+    ::close(c.fd);
+    c.fd = -1;
+    if (viewed == &c) {
+        viewed = nullptr;
+        hold = true;
+    }
+    c.screen.clear();
+    refreshView();
+}
+
+void Session::refreshView() {
+    Client* top = nullptr;
+    for (Client& c : clients)
+        if (c.fd >= 0 && !c.suspended && !c.screen.empty()) top = &c;
+    if (top) {
+        viewed = top;
+        readScreenMessage(top->screen, shown);
+        shown.dirty = true;
+        for (const auto& key : heldKeys) sendToClient(*top, keyMessage(key));
+        heldKeys.clear();
+        return;
+    }
+    viewed = nullptr;
+    if (hold) return;
+    screen.draw(shown);
+    shown.dirty = true;
+    for (const auto& key : heldKeys) screen.key(key);
+    heldKeys.clear();
+    terminalInput += screen.takeInput();
+}
+
+void Session::readTerminal() {
+    char buffer[8192];
+    bool any = false;
+    for (;;) {
+        ssize_t n = read(terminal.master, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        screen.write(std::string_view(buffer, static_cast<std::size_t>(n)));
+        any = true;
+    }
+    if (!any) return;
+    terminalInput += screen.takeInput();  // answers to what the programs asked the terminal
+    if (screen.takeBell() && !closing)
+        window->playTone({timing::beepHz, secondsSince(Clock::time_point{}), timing::beep});
+    if (hold) {
+        hold = false;
+        refreshView();
+    } else if (!viewed) {
+        screen.draw(shown);
+        shown.dirty = true;
+    }
+    writeTerminal();
+}
+
+void Session::writeTerminal() {
+    while (!terminalInput.empty()) {
+        ssize_t n = write(terminal.master, terminalInput.data(), terminalInput.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;  // full: the rest goes on the next round
+        terminalInput.erase(0, static_cast<std::size_t>(n));
+    }
+}
+
+void Session::reapChildren() {
+    int status;
+    pid_t pid;
+    while ((pid = waitpid(-1, &status, WNOHANG)) > 0) {
+        if (pid != leader) continue;
+        if (WIFEXITED(status))
+            leaderStatus = WEXITSTATUS(status);
+        else
+            leaderStatus = closing ? 0 : 128 + WTERMSIG(status);  // hung up by the host: no failure
+    }
+}
+
+void Session::beginClosing() {
+    if (closing) return;
+    closing = true;
+    closedAt = Clock::now();
+    window->suspend();  // the window goes at once; the programs take a moment to end
+    for (Client& c : clients) sendToClient(c, kindMessage(Kind::Close));
+}
+
+void Session::advanceClosing() {
+    if (!hungUp && secondsSince(closedAt) >= hangUpAfter) {
+        hungUp = true;
+        hangUpSession();
+    }
+    if (!killed && secondsSince(closedAt) >= killAfter) {
+        killed = true;
+        for (pid_t pid : childProcesses()) kill(pid, SIGKILL);
+    }
+}
+
+// A closed terminal: every process of the session but the programs of ours (which end as told)
+// gets the hang-up a terminal's closing sends.
+void Session::hangUpSession() {
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || !std::all_of(name.begin(), name.end(), ::isdigit)) continue;
+        const pid_t pid = std::stoi(name);
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line)) continue;
+        std::size_t close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        char state;
+        long parent, group, session;
+        if (std::sscanf(line.c_str() + close + 1, " %c %ld %ld %ld", &state, &parent, &group, &session) !=
+                    4 ||
+            session != leader)
+            continue;
+        bool ours =
+                std::any_of(clients.begin(), clients.end(), [&](const Client& c) { return c.pid == pid; });
+        if (!ours) kill(pid, SIGHUP);
+    }
+}
+
+void Session::end() {
+    const bool failed = leaderStatus && *leaderStatus != 0 && !closing;
+    for (Client& c : clients)
+        if (c.fd >= 0) ::close(c.fd);
+    clients.clear();
+    if (terminal.master >= 0) ::close(terminal.master);
+    if (slave >= 0) ::close(slave);
+    killAndReapAll();
+    if (!folder.empty()) std::filesystem::remove_all(folder);
+    if (window) window->shutdown(shown);
+    // The window is gone: what the session said last (why it failed) is not lost with it.
+    if (failed) {
+        std::string last = screen.text();
+        if (!last.empty()) std::fwrite(last.data(), 1, last.size(), stderr);
+    }
+}
+
+}  // namespace
+}  // namespace console::host
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: pchost PROGRAM NAME [ARGUMENT...]\n");
+        return 2;
+    }
+    std::vector<std::string> arguments(argv + 2, argv + argc);
+    auto session = std::make_unique<console::host::Session>();
+    return session->run(argv[1], arguments);
+}
