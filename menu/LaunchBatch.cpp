@@ -104,26 +104,25 @@ constexpr std::string_view noEchoLine = "set +vx";
 
 QuotePlace quotePlaceAfter(std::string_view t) {
     std::vector<Scan> stack{Scan::plain};
-    std::vector<HereDocument> announced;  // bodies that start at the next line end
-    std::optional<HereDocument> body;
+    // Bodies announced on the line, in order; inBody: the text is inside the first one.
+    std::vector<HereDocument> announced;
+    bool inBody = false;
     bool wordStart = true;
     std::size_t i = 0;
     while (i < t.size()) {
-        if (body) {
+        if (inBody) {
+            const HereDocument& body = announced.front();
             const std::size_t end = t.find('\n', i);
             if (end == std::string_view::npos) {
                 break;  // the text ends inside the body
             }
             std::string_view line = t.substr(i, end - i);
-            while (body->stripTabs && !line.empty() && line.front() == '\t') {
+            while (body.stripTabs && !line.empty() && line.front() == '\t') {
                 line.remove_prefix(1);
             }
-            if (line == body->delimiter) {
-                body.reset();
-                if (!announced.empty()) {
-                    body = announced.front();
-                    announced.erase(announced.begin());
-                }
+            if (line == body.delimiter) {
+                announced.erase(announced.begin());
+                inBody = !announced.empty();
             }
             i = end + 1;
             continue;
@@ -137,8 +136,7 @@ QuotePlace quotePlaceAfter(std::string_view t) {
             }
             const Scan now = stack.back();
             if (!announced.empty() && now != Scan::single && now != Scan::dbl) {
-                body = announced.front();
-                announced.erase(announced.begin());
+                inBody = true;
             }
             wordStart = true;
             ++i;
@@ -213,8 +211,8 @@ QuotePlace quotePlaceAfter(std::string_view t) {
         wordStart = startsWord;
         ++i;
     }
-    if (body) {
-        return {body->literal ? QuoteContext::inert : QuoteContext::hereDocument, 0};
+    if (inBody) {
+        return {announced.front().literal ? QuoteContext::inert : QuoteContext::hereDocument, 0};
     }
     QuotePlace place;
     for (Scan s : stack) {

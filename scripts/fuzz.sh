@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh
 seconds=${FUZZ_SECONDS:-60}
 build=${FUZZ_BUILD_DIR:-build-fuzz}
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DFUZZ=ON -DWITH_TESTS=OFF -DWITH_SDL=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DFUZZ=ON -DWITH_TESTS=OFF -DWITH_SDL=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWARNINGS_AS_ERRORS=ON >/dev/null
 ninja -C "$build" $(cut -d= -f1 "$build/fuzz-targets.txt" | grep .)
 mkdir -p "$build/findings"
 failed=0

@@ -90,7 +90,9 @@ TEST_P(LaunchSession, EscInAPromptLeavesTheBatchUnrunAndTheTrailAsBefore) {
     // The menu is shown again, the prompt gone (the clock row aside).
     std::string menuShown = r.snapshotText("menu"), back = r.snapshotText("back");
     for (int row = 1; row <= 25; ++row) {
-        if (row != 3) EXPECT_EQ(snapshotRow(back, row), snapshotRow(menuShown, row)) << "row " << row;
+        if (row != 3) {
+            EXPECT_EQ(snapshotRow(back, row), snapshotRow(menuShown, row)) << "row " << row;
+        }
     }
 }
 

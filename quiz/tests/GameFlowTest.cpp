@@ -148,7 +148,9 @@ TEST(GameFlow, ChangingTheTopicToRandomRepeatsTheTurnWithoutUsingAQuestion) {
     for (std::size_t i = 0; i < boards.size(); ++i) {
         EXPECT_EQ(turnOf(boards[i]), "Ann's turn");
         EXPECT_EQ(questionsLeftOf(boards[i]), left[i]) << "board " << i;
-        if (i > 0) EXPECT_FALSE(offersTopicChange(boards[i])) << "board " << i;
+        if (i > 0) {
+            EXPECT_FALSE(offersTopicChange(boards[i])) << "board " << i;
+        }
     }
 }
 

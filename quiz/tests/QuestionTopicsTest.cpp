@@ -475,10 +475,13 @@ TEST(QuestionTopicsTest, QuestionLinesAndPanelsPerTopic) {
             }
         }
         // Every question draws the same three boxes and the hint strip.
-        for (auto [x1, y1, x2, y2] : {std::array{280, 0, 638, 100}, std::array{0, 130, 300, 199},
-                                      std::array{320, 130, 639, 199}, std::array{0, 109, 580, 121}})
-            EXPECT_EQ(countOps(r, "box", [&](const TraceEvent& b) { return isBox(b, x1, y1, x2, y2); }), 1)
-                    << x1 << "," << y1;
+        for (std::array<int, 4> c : {std::array{280, 0, 638, 100}, std::array{0, 130, 300, 199},
+                                     std::array{320, 130, 639, 199}, std::array{0, 109, 580, 121}}) {
+            EXPECT_EQ(
+                    countOps(r, "box", [&](const TraceEvent& b) { return isBox(b, c[0], c[1], c[2], c[3]); }),
+                    1)
+                    << c[0] << "," << c[1];
+        }
     }
 }
 

@@ -21,11 +21,12 @@ struct RunResult {
 };
 
 struct RunOptions {
-    std::string keys;                          // the key script
-    std::map<std::string, std::string> env;    // extra settings, e.g. PC_CLOCK
-    std::vector<std::filesystem::path> files;  // copied into the folder before the run
-    std::filesystem::path folder;              // default: a new scratch folder
-    std::vector<std::string> arguments;
+    // Default initializers, so that a designated initializer may name only the members it sets.
+    std::string keys{};                          // the key script
+    std::map<std::string, std::string> env{};    // extra settings, e.g. PC_CLOCK
+    std::vector<std::filesystem::path> files{};  // copied into the folder before the run
+    std::filesystem::path folder{};              // default: a new scratch folder
+    std::vector<std::string> arguments{};
 };
 
 // `program` is a name in the build's program folder (PROGRAM_DIR), e.g. "quiz".

@@ -192,10 +192,11 @@ TEST(ScreenWriter, TheTerminalShowsEachFrameWithAndWithoutRepeats) {
             // Outside the view nothing was written.
             for (int r = 0; r < at.rows; ++r)
                 for (int c = 0; c < at.columns; ++c)
-                    if (r < at.top || r >= at.top + viewRows || c < at.left || c >= at.left + viewColumns)
+                    if (r < at.top || r >= at.top + viewRows || c < at.left || c >= at.left + viewColumns) {
                         ASSERT_EQ(terminal.cells[static_cast<std::size_t>(r * at.columns + c)].character,
                                   U' ')
                                 << r << "," << c;
+                    }
         }
 }
 

@@ -455,8 +455,9 @@ TEST_F(TerminalInTmux, GivesTheTerminalBackOnEveryWayOut) {
         EXPECT_EQ(terminal->format("#{alternate_on},#{cursor_flag}"), "0,1");
         std::string screen = terminal->screen();
         EXPECT_NE(screen.find("the shell before"), std::string::npos) << screen;
-        if (way.status == 1)
+        if (way.status == 1) {
             EXPECT_NE(screen.find("termdemo: stopped on purpose"), std::string::npos) << screen;
+        }
         terminal.reset();
     }
 }
