@@ -2,8 +2,10 @@
 // and the title program read them.
 #include "quiz/CountryDatabase.h"
 
+#include "console/Console.h"
 #include "console/Cp437.h"
 #include "quiz/GameState.h"
+#include "tests/support/InProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +130,24 @@ TEST(ShippedDataTest, PicturesAreFullScreens) {
         unsigned length = static_cast<unsigned char>(bytes[5]) | static_cast<unsigned char>(bytes[6]) << 8;
         EXPECT_EQ(length, 16384u) << name;
     }
+}
+
+// The topic menu's prompt blinks by XORing the region (292, 125)-(382, 184) onto itself: nothing
+// of the picture may cross its edge, or every other blink cuts it (a topic's lower rows, a box
+// line left under a topic). The ring of pixels just outside the region stays dark.
+TEST(ShippedDataTest, NothingCrossesTheTopicPromptsBlinkingRegion) {
+    constexpr int x1 = 292, y1 = 125, x2 = 382, y2 = 184;
+    testsupport::resetScreen(console::Mode::Graphics640);
+    console::loadPicture(dataDir() + "/quiz.pic");
+    int lit = 0;
+    for (int x = x1 - 1; x <= x2 + 1; ++x)
+        lit += (console::pixel(x, y1 - 1) != 0) + (console::pixel(x, y2 + 1) != 0);
+    for (int y = y1; y <= y2; ++y) lit += (console::pixel(x1 - 1, y) != 0) + (console::pixel(x2 + 1, y) != 0);
+    EXPECT_EQ(lit, 0);
+    int inside = 0;  // the prompt itself is there
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x) inside += console::pixel(x, y) != 0;
+    EXPECT_GT(inside, 200);
 }
 
 }  // namespace

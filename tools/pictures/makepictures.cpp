@@ -21,19 +21,23 @@ void printAt(int row, int column, std::string_view text) {
     console::print(text);
 }
 
-// Big letters from the 8x8 font, each font pixel a size x size block.
-void bigText(int x, int y, std::string_view text, int size, int colour) {
+// Big letters from the 8x8 font, each font pixel a block of sizeX x sizeY pixels.
+void bigText(int x, int y, std::string_view text, int sizeX, int sizeY, int colour) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const std::uint8_t* glyph = console::font8x8[static_cast<std::uint8_t>(text[i])];
         for (int gy = 0; gy < 8; ++gy) {
             for (int gx = 0; gx < 8; ++gx) {
                 if (glyph[gy] & (0x80 >> gx)) {
-                    int px = x + (static_cast<int>(i) * 8 + gx) * size;
-                    console::fillBox(px, y + gy * size, px + size - 1, y + gy * size + size - 1, colour);
+                    int px = x + (static_cast<int>(i) * 8 + gx) * sizeX;
+                    int py = y + gy * sizeY;
+                    console::fillBox(px, py, px + sizeX - 1, py + sizeY - 1, colour);
                 }
             }
         }
     }
+}
+void bigText(int x, int y, std::string_view text, int size, int colour) {
+    bigText(x, y, text, size, size, colour);
 }
 
 // The world map of the outline table, scaled into a box.
@@ -94,8 +98,8 @@ void quizPicture() {
     console::clearScreen();
     console::drawBox(0, 0, 639, 199);
     console::drawBox(3, 2, 636, 197);
-    bigText(192, 8, "CHOOSE A TOPIC", 2, 1);
-    console::drawLine(192, 27, 415, 27);
+    // One text row tall and twice as wide, so that the topics fit above the flashing prompt.
+    bigText(208, 4, "CHOOSE A TOPIC", 2, 1, 1);
     struct Item {
         const char* key;
         const char* text;
@@ -110,7 +114,9 @@ void quizPicture() {
             {"7", "Random topic  - a new topic every turn"},
     };
     for (int i = 0; i < 7; ++i) {
-        int cellRow = 4 + 2 * i;  // rows 4 to 16, clear of the flashing prompt
+        // Rows 3 to 15: the flashing prompt's region (292, 125)-(382, 184) starts below row 15
+        // (y 112-119), so a blink neither cuts a topic nor leaves a line under it.
+        int cellRow = 3 + 2 * i;
         printAt(cellRow, 16, items[i].key);
         console::drawBox(8 * 15 - 3, (cellRow - 1) * 8 - 2, 8 * 16 + 2, cellRow * 8 + 1);
         printAt(cellRow, 20, items[i].text);
