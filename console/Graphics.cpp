@@ -1,14 +1,11 @@
 // Pixel drawing straight into the colour-graphics display memory image, and picture files.
 #include "console/ConsoleState.h"
+#include "console/Files.h"
 #include "console/Picture.h"
 #include "console/Timing.h"
 #include "console/Trace.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace console {
@@ -17,6 +14,8 @@ namespace {
 bool graphics() { return state().mode != Mode::Text80; }
 int width() { return screenWidth(state().mode); }
 constexpr int height = 200;
+// A picture holds at most a screen's 16 KiB; a file far larger is not a picture.
+constexpr std::size_t largestPictureFile = 1 << 20;
 int highestColour() { return state().mode == Mode::Graphics320 ? 3 : 1; }
 bool onScreen(int x, int y) { return x >= 0 && y >= 0 && x < width() && y < height; }
 
@@ -197,9 +196,9 @@ std::string readPictureImage(const std::vector<std::uint8_t>& bytes, const std::
 void loadPicture(const std::string& fileName) {
     ConsoleState& s = state();
     trace::event("picture", {{"file", fileName}});
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) stopProgram("cannot read the picture " + fileName + ": " + std::strerror(errno));
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const Result<std::string> file = readWholeFile(fileName, largestPictureFile);
+    if (!file) stopProgram("cannot read the picture " + file.error());
+    const std::vector<std::uint8_t> bytes(file->begin(), file->end());
     std::vector<std::uint8_t> image;
     if (auto error = readPictureImage(bytes, fileName, image); !error.empty()) stopProgram(error);
     if (s.mode == Mode::Text80) {
@@ -217,11 +216,11 @@ void loadPicture(const std::string& fileName) {
 
 void savePicture(const std::string& fileName) {
     ConsoleState& s = state();
-    std::ofstream out(fileName, std::ios::binary);
-    const std::uint8_t header[7] = {0xFD, 0x00, 0xB8, 0x00, 0x00, 0x00, 0x40};
-    out.write(reinterpret_cast<const char*>(header), sizeof header);
-    out.write(reinterpret_cast<const char*>(s.video.data()), videoBytes);
-    if (!out) stopProgram("cannot write the picture " + fileName);
+    std::string bytes = {'\xFD', '\x00', '\xB8', '\x00', '\x00', '\x00', '\x40'};
+    bytes.append(reinterpret_cast<const char*>(s.video.data()), videoBytes);
+    if (Status written = writeFileAtomically(fileName, bytes); !written) {
+        stopProgram("cannot write the picture " + written.error());
+    }
 }
 
 }  // namespace console

@@ -1,11 +1,17 @@
 #include "quiz/CountryDatabase.h"
 
 #include "console/Console.h"
+#include "console/Files.h"
 #include "quiz/GameState.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <vector>
@@ -16,7 +22,7 @@ namespace {
 
 // The open CITY and the one record buffer; the index value itself lives in GameState.
 struct OpenDatabase {
-    std::FILE* file = nullptr;
+    console::FileDescriptor file;
     long recordsInFile = 0;
     CountryRecord buffer;
 };
@@ -28,25 +34,30 @@ OpenDatabase& database() {
 
 void closeCity() {
     OpenDatabase& db = database();
-    if (db.file) std::fclose(db.file);
-    db.file = nullptr;
+    db.file = console::FileDescriptor();
     db.recordsInFile = 0;
 }
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
+// POINTER holds one number; anything near this size is not a POINTER.
+constexpr std::size_t largestPointerFile = 1 << 20;
+
+// A missing file keeps its old message; any other reason is named with the file.
+[[noreturn]] void stopForUnreadable(const std::string& error, console::ReadFailure failure,
+                                    const char* fileName) {
+    console::stopProgram(failure == console::ReadFailure::missing ? std::string("File not found: ") + fileName
+                                                                  : error);
+}
+
 // The first line of POINTER as one decimal number.
 double readPointerNumber() {
-    std::FILE* in = std::fopen(pointerFileName, "rb");
-    if (!in) console::stopProgram(std::string("File not found: ") + pointerFileName);
-    std::string text;
-    char buffer[512];
-    for (std::size_t n;
-         (n = std::fread(buffer, 1, sizeof buffer, in)) > 0 && text.find('\n') == std::string::npos;)
-        text.append(buffer, n);
-    std::fclose(in);
+    console::ReadFailure failure = console::ReadFailure::none;
+    const console::Result<std::string> text =
+            console::readWholeFile(pointerFileName, largestPointerFile, &failure);
+    if (!text) stopForUnreadable(text.error(), failure, pointerFileName);
     double value = 0;
-    if (std::string error = readPointerText(text, value); !error.empty()) console::stopProgram(error);
+    if (std::string error = readPointerText(*text, value); !error.empty()) console::stopProgram(error);
     return value;
 }
 
@@ -81,10 +92,20 @@ long lastRecordInPlay(double countryCount) {
 
 std::string recordName(long n) { return "Record " + std::to_string(n); }
 
-bool readRawRecord(std::FILE* file, long n, std::string& bytes) {
+// Record n whole; a read error stops the quiz with the reason.
+bool readRawRecord(int fd, long n, std::string& bytes) {
     bytes.assign(recordLength, '\0');
-    if (std::fseek(file, (n - 1) * recordLength, SEEK_SET) != 0) return false;
-    return std::fread(bytes.data(), 1, recordLength, file) == static_cast<std::size_t>(recordLength);
+    std::size_t got = 0;
+    while (got < static_cast<std::size_t>(recordLength)) {
+        const ssize_t r = ::pread(fd, bytes.data() + got, recordLength - got, (n - 1) * recordLength + got);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0)
+            console::stopProgram(std::string(cityFileName) + ": could not be read (" + std::strerror(errno) +
+                                 ")");
+        if (r == 0) return false;
+        got += static_cast<std::size_t>(r);
+    }
+    return true;
 }
 
 }  // namespace
@@ -104,11 +125,13 @@ void openDatabase(GameState& state) {
     state.countryCount = static_cast<float>(readPointerNumber());
 
     OpenDatabase& db = database();
-    db.file = std::fopen(cityFileName, "rb");
-    if (!db.file) console::stopProgram(std::string("File not found: ") + cityFileName);
-    std::fseek(db.file, 0, SEEK_END);
-    long size = std::ftell(db.file);
-    db.recordsInFile = size < 0 ? 0 : size / recordLength;
+    console::ReadFailure failure = console::ReadFailure::none;
+    console::Result<console::FileDescriptor> city = console::openFileForReading(cityFileName, &failure);
+    if (!city) stopForUnreadable(city.error(), failure, cityFileName);
+    db.file = std::move(city).value();
+    struct stat st {};
+    const long size = ::fstat(db.file.get(), &st) == 0 ? static_cast<long>(st.st_size) : 0;
+    db.recordsInFile = size / recordLength;
 
     long last = lastRecordInPlay(state.countryCount);
     if (last > db.recordsInFile) {
@@ -120,9 +143,9 @@ void openDatabase(GameState& state) {
 
 const CountryRecord& readRecord(int n) {
     OpenDatabase& db = database();
-    if (!db.file) console::stopProgram(std::string(cityFileName) + " is not open");
+    if (!db.file.isOpen()) console::stopProgram(std::string(cityFileName) + " is not open");
     std::string bytes;
-    if (n < 1 || n > db.recordsInFile || !readRawRecord(db.file, n, bytes)) {
+    if (n < 1 || n > db.recordsInFile || !readRawRecord(db.file.get(), n, bytes)) {
         console::stopProgram(recordName(n) + " is past the end of " + cityFileName);
     }
     db.buffer = recordFromBytes(bytes);
@@ -196,7 +219,7 @@ std::vector<std::size_t> allIndexes(const std::vector<CountryRecord>& records) {
 
 std::string databaseShortfall(const GameState& state, std::string_view topic) {
     OpenDatabase& db = database();
-    if (!db.file) return std::string(cityFileName) + " is not open.";
+    if (!db.file.isOpen()) return std::string(cityFileName) + " is not open.";
     long last = lastRecordInPlay(state.countryCount);
     if (last < 4) return "Fewer than four records are in play.";
 
@@ -204,7 +227,7 @@ std::string databaseShortfall(const GameState& state, std::string_view topic) {
     records.reserve(static_cast<std::size_t>(last));
     std::string bytes;
     for (long n = 1; n <= last; ++n) {
-        if (!readRawRecord(db.file, n, bytes)) return recordName(n) + " is past the end of CITY.";
+        if (!readRawRecord(db.file.get(), n, bytes)) return recordName(n) + " is past the end of CITY.";
         records.push_back(recordFromBytes(bytes));
     }
     std::vector<std::size_t> all = allIndexes(records);

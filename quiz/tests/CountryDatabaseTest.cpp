@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
@@ -221,6 +222,40 @@ TEST_F(CountryDatabaseDeathTest, FileFaultsStopWithAMessageNamingTheFile) {
         fs::remove("POINTER");
         if (c.pointer) writeFile("POINTER", c.pointer);
         EXPECT_DEATH(openDatabase(state), c.message) << c.what;
+    }
+}
+
+// Put in the place of POINTER or CITY: the quiz stops at once, naming the file and the reason.
+TEST_F(CountryDatabaseDeathTest, AFileThatIsNoPlainFileStops) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* file;
+        const char* kind;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+            {"POINTER", "folder", "POINTER: is a folder, not a file"},
+            {"POINTER", "fifo", "POINTER: is a FIFO, not a file"},
+            {"POINTER", "failing", "POINTER: could not be read \\(I/O error\\)"},
+            {"POINTER", "huge", "POINTER: is over the limit of 1048576 bytes for this file"},
+            {"CITY", "folder", "CITY: is a folder, not a file"},
+            {"CITY", "fifo", "CITY: is a FIFO, not a file"},
+            {"CITY", "device", "CITY: is a device, not a file"},
+    };
+    for (const Case& c : cases) {
+        writeDatabase(distinctRecords(4), "5\n");
+        fs::remove(c.file);
+        const std::string kind = c.kind;
+        if (kind == "folder") fs::create_directory(c.file);
+        if (kind == "fifo") {
+            ASSERT_EQ(mkfifo(c.file, 0600), 0);
+        }
+        if (kind == "device") fs::create_symlink("/dev/zero", c.file);
+        // Reading the process's memory at offset 0 fails: a file that fails to read.
+        if (kind == "failing") fs::create_symlink("/proc/self/mem", c.file);
+        if (kind == "huge") writeFile(c.file, "5" + std::string(1 << 20, ' '));
+        EXPECT_DEATH(openDatabase(state), c.message) << c.file << " " << c.kind;
+        fs::remove_all(c.file);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "GameFlowSupport.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -48,6 +49,49 @@ TEST(DamagedPicture, StopsTheQuizNamingTheFileAndTheFault) {
         const auto run = testsupport::runHeadless("quiz", options);
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.errorOutput, "quiz: " + c.message + "\n");
+    }
+}
+
+// A picture or CITY that is not a plain file, or fails to read: the quiz stops naming it and why.
+TEST(UnreadableFile, StopsTheQuizNamingTheFileAndTheReason) {
+    struct Case {
+        const char* file;
+        const char* kind;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+            {"names.pic", "folder", "cannot read the picture names.pic: is a folder, not a file"},
+            {"names.pic", "fifo", "cannot read the picture names.pic: is a FIFO, not a file"},
+            {"names.pic", "device", "cannot read the picture names.pic: is a device, not a file"},
+            {"names.pic", "failing", "cannot read the picture names.pic: could not be read (I/O error)"},
+            {"names.pic", "huge",
+             "cannot read the picture names.pic: is over the limit of 1048576 bytes for this file"},
+            {"names.pic", "missing", "cannot read the picture names.pic: does not exist"},
+            {"quiz.pic", "folder", "cannot read the picture quiz.pic: is a folder, not a file"},
+            {"CITY", "folder", "CITY: is a folder, not a file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " as " + c.kind);
+        testsupport::RunOptions options;
+        options.keys = "1Ann<Enter>611";
+        options.folder = testsupport::scratchFolder();
+        for (const auto& f : gameflow::fixtureFiles()) {
+            if (f.filename() != c.file) options.files.push_back(f);
+        }
+        const fs::path place = options.folder / c.file;
+        const std::string kind = c.kind;
+        if (kind == "folder") fs::create_directory(place);
+        if (kind == "fifo") {
+            ASSERT_EQ(mkfifo(place.c_str(), 0600), 0);
+        }
+        if (kind == "device") fs::create_symlink("/dev/zero", place);
+        // The program's own memory at offset 0 fails to read.
+        if (kind == "failing") fs::create_symlink("/proc/self/mem", place);
+        if (kind == "huge") std::ofstream(place, std::ios::binary) << std::string((1 << 20) + 1, '\0');
+        const auto run = testsupport::runHeadless("quiz", options);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.errorOutput, "quiz: " + c.message + "\n");
+        fs::remove_all(options.folder);
     }
 }
 
