@@ -111,11 +111,9 @@ Status Session::open() {
     hooks.wakeFd = epoll;
     hooks.closed = closed;
     hooks.context = this;
-    // The window is the program's, not the host's: it keeps the program's class.
-    const bool ownClass = !std::getenv("SDL_VIDEO_X11_WMCLASS");
-    if (ownClass) setenv("SDL_VIDEO_X11_WMCLASS", shown.programName.c_str(), 1);
+    // The window is the program's, not the host's: the window backend gives it the identity of
+    // the program's name (console/WindowIdentity.h).
     window = makeWindowBackend(shown, error, hooks);
-    if (ownClass) unsetenv("SDL_VIDEO_X11_WMCLASS");
     if (!window) return fail(error);
 
     std::string pattern = socketFolderBase() + "/pchost-XXXXXX";

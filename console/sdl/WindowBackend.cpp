@@ -1,6 +1,7 @@
 // The desktop window: the PC's screen as a 4:3 picture in a resizable window, its keyboard and
 // its speaker, on SDL2. Built as the module pcwindow.so (see WindowModule.h).
 #include "console/Picture.h"
+#include "console/sdl/SdlWindowIdentity.h"
 #include "console/sdl/SpeakerFeed.h"
 #include "console/sdl/WindowFrame.h"
 #include "console/sdl/WindowKeys.h"
@@ -145,8 +146,8 @@ void initialWindowSize(int& w, int& h) {
 bool WindowBackend::open(ConsoleState& s, std::string& error) {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    SDL_SetHint(SDL_HINT_APP_NAME, s.programName.c_str());
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    const WindowIdentity identity = windowIdentityFor(s.programName);
+    if (startVideoAs(identity) != 0) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
@@ -157,13 +158,14 @@ bool WindowBackend::open(ConsoleState& s, std::string& error) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     int w, h;
     initialWindowSize(w, h);
-    window = SDL_CreateWindow(s.programName.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+    window = SDL_CreateWindow(identity.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
     SDL_SetWindowMinimumSize(window, 320, 240);
+    showIdentity(window, identity);
     if (!SDL_GetWindowSurface(window)) {
         error = std::string("cannot draw in the window: ") + SDL_GetError();
         return false;

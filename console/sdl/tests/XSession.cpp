@@ -130,6 +130,48 @@ bool Server::geometry(unsigned long window, int& width, int& height) {
     return true;
 }
 
+WindowIdentity Server::identity(unsigned long window) {
+    Display* d = dpy(connection);
+    WindowIdentity id;
+    XClassHint hint{};
+    if (XGetClassHint(d, window, &hint)) {
+        id.instance = hint.res_name ? hint.res_name : "";
+        id.className = hint.res_class ? hint.res_class : "";
+        if (hint.res_name) XFree(hint.res_name);
+        if (hint.res_class) XFree(hint.res_class);
+    }
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+    if (XGetWindowProperty(d, window, XInternAtom(d, "_NET_WM_NAME", False), 0, 1024, False, utf8, &type,
+                           &format, &count, &after, &data) == Success &&
+        data && format == 8)
+        id.title.assign(reinterpret_cast<char*>(data), count);
+    if (data) XFree(data);
+    data = nullptr;
+    if (id.title.empty()) {
+        char* name = nullptr;
+        if (XFetchName(d, window, &name) && name) id.title = name;
+        if (name) XFree(name);
+    }
+    // _NET_WM_ICON: width, height, then width x height pixels, for each picture.
+    if (XGetWindowProperty(d, window, XInternAtom(d, "_NET_WM_ICON", False), 0, 1 << 20, False, XA_CARDINAL,
+                           &type, &format, &count, &after, &data) == Success &&
+        data && format == 32) {
+        const long* v = reinterpret_cast<const long*>(data);
+        for (unsigned long i = 0; i + 2 <= count;) {
+            const long w = v[i], h = v[i + 1];
+            if (w <= 0 || h <= 0) break;
+            id.iconSizes.push_back(static_cast<int>(w));
+            i += 2 + static_cast<unsigned long>(w * h);
+        }
+    }
+    if (data) XFree(data);
+    return id;
+}
+
 std::optional<Shot> Server::shot(unsigned long window) {
     Display* d = dpy(connection);
     int w, h;

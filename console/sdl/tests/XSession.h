@@ -19,6 +19,13 @@ struct Shot {
     }
 };
 
+// What a window tells the desktop about itself.
+struct WindowIdentity {
+    std::string title;                // _NET_WM_NAME, else WM_NAME
+    std::string instance, className;  // WM_CLASS
+    std::vector<int> iconSizes;       // the widths of the pictures in _NET_WM_ICON
+};
+
 class Server {
 public:
     // Starts Xvfb on a free display with a 24-bit screen of the given size. `error` says why not.
@@ -30,6 +37,7 @@ public:
     std::optional<unsigned long> waitForWindow(pid_t pid, double seconds);
     std::optional<Shot> shot(unsigned long window);
     bool geometry(unsigned long window, int& width, int& height);
+    WindowIdentity identity(unsigned long window);
     // Moves the window to the top left corner with the new size.
     void resize(unsigned long window, int width, int height);
     void focus(unsigned long window);
