@@ -323,7 +323,13 @@ void sound(double hz, double seconds) {
 
 void beep() {
     trace::event("beep");
+    if (theState.backend) theState.backend->ringBell();
     sound(timing::beepHz, timing::beep);
+}
+
+void bell() {
+    trace::event("bell");
+    if (theState.backend) theState.backend->ringBell();
 }
 
 void tone(double hz, double ticks) {

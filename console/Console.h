@@ -82,6 +82,9 @@ std::string pendingTypeAhead();
 // --- Speaker -------------------------------------------------------------------------------------
 void beep();
 void tone(double hz, double ticks);  // returns when the tone has ended
+// Rings the terminal's bell (BEL), the one sound a terminal has; a window or the headless console
+// rings none (they play the tones). beep rings it too.
+void bell();
 
 // --- Generator -----------------------------------------------------------------------------------
 void randomize(double seed);

@@ -40,6 +40,8 @@ public:
     // screen here when `dirty` is set, and clear it.
     virtual void collectKeys(ConsoleState& state, double seconds) = 0;
     virtual void playTone(const ToneRequest&) {}
+    // The terminal's bell, for a beep or an alert; only a terminal has one.
+    virtual void ringBell() {}
     virtual LockKeys lockKeys() { return {}; }
     // Around a command interpreter or a program that takes over the screen.
     virtual void suspend() {}

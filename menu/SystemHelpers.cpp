@@ -66,7 +66,11 @@ const std::vector<Note>& tuneNotes(int tune) {
 
 void playTune(int tune) {
     waitTicks(1);
-    for (const Note& note : tuneNotes(tune)) {
+    const std::vector<Note>& notes = tuneNotes(tune);
+    if (!notes.empty()) {
+        console::bell();  // a terminal has no speaker: its bell stands for the tune
+    }
+    for (const Note& note : notes) {
         console::tone(note.hz, note.ticks);
     }
 }

@@ -101,6 +101,8 @@ public:
 
     LockKeys lockKeys() override { return readLockKeys(locks); }
 
+    void ringBell() override { writeAll("\a"); }
+
     void suspend() override { lendTerminal(); }
 
     void resume(ConsoleState& s) override {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -107,6 +108,39 @@ TEST_P(TerminalScreens, AParameterWithoutAPromptIsAskedInABoxAndItsLineRuns) {
     ASSERT_TRUE(termtest::eventually([&] { return fs::exists(home / "param.txt"); })) << pane->screen();
     EXPECT_TRUE(menuShown()) << pane->screen();
     EXPECT_EQ(fileText(home / "param.txt"), "forty two\n");
+}
+
+TEST_P(TerminalScreens, ARefusedPasswordAndTheExitDialogRingTheBellUnlessSilent) {
+    for (const bool silent : {false, true}) {
+        SCOPED_TRACE(silent ? "option N" : "with sound");
+        pane.reset();
+        fs::remove_all(home);
+        home = launchtest::makeLaunchHome("lock.menu");
+        const fs::path output = home / "output.bin";
+        start("./WFRN" + std::string(silent ? " n" : ""));
+        pane->recordOutput(output);
+        ASSERT_TRUE(termtest::eventually([&] { return takenOver(); })) << pane->screen();
+        pane->sendKeys({"x"});
+        ASSERT_TRUE(pane->waitForText("Locked item")) << pane->screen();
+        pane->sendKeys({"Down", "Enter"});
+        ASSERT_TRUE(pane->waitForText("Enter Password")) << pane->screen();
+        pane->sendKeys({"-l", "wrong"});
+        pane->sendKeys({"Enter"});
+        ASSERT_TRUE(pane->waitForScreen([](const std::string& s) {
+            return s.find("Enter Password") == s.npos;
+        })) << pane->screen();
+        pane->sendKeys({"F5"});
+        ASSERT_TRUE(pane->waitForText("Exit To DOS?")) << pane->screen();
+        // The exit dialog's alert is over once it asks for the master password.
+        const auto asked = [&] {
+            const std::string sent = fileText(output);
+            const std::size_t first = sent.find("Enter Password");
+            return first != std::string::npos && sent.find("Enter Password", first + 1) != std::string::npos;
+        };
+        ASSERT_TRUE(termtest::eventually(asked)) << pane->screen();
+        const std::string sent = fileText(output);
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), '\a'), silent ? 0 : 2);
+    }
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // screen (every character, every colour pair), the name of each key read, a clock, and the two
 // graphics modes; rows 19 and 20 are runs of one character, for terminals that repeat them.
 // Ctrl+X ends, Ctrl+E fails with a message, Ctrl+O runs the command interpreter
-// (TERMDEMO_COMMAND, else interactively), Ctrl+N goes on to the next mode.
+// (TERMDEMO_COMMAND, else interactively), Ctrl+N goes on to the next mode, Ctrl+G beeps.
 //   termdemo [text | clock | g320 | g640]
 #include "console/Console.h"
 #include "console/Keys.h"
@@ -115,6 +115,10 @@ int main(int argc, char** argv) {
         if (key == "\x0e") {
             mode = (mode + 1) % 4;
             drawMode(mode);
+            continue;
+        }
+        if (key == "\x07") {
+            beep();
             continue;
         }
         if (key == "\x0f") {

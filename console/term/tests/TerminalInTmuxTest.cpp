@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <map>
@@ -271,6 +272,24 @@ TEST_F(TerminalInTmux, KeysTypedAheadOfTheRepeatQuestionArriveInOrder) {
     terminal->sendKeys({"F5", "a", "M-q", "Up"});
     std::ofstream(folder / "go") << "";
     ASSERT_TRUE(terminal->waitForText("Keys: F5 a Alt+Q Up\n")) << terminal->screen();
+    terminal->sendKeys({"C-x"});
+    EXPECT_TRUE(ended());
+}
+
+TEST_F(TerminalInTmux, ABeepRingsTheTerminalsBellOnce) {
+    const fs::path output = folder / "output.bin";
+    start("while [ ! -f go ]; do sleep 0.02; done; rm go; exec " + demo());
+    terminal->recordOutput(output);
+    std::ofstream(folder / "go") << "";
+    ASSERT_TRUE(terminal->waitForText("Ctrl+X ends"));
+    terminal->sendKeys({"C-g", "F2"});
+    ASSERT_TRUE(terminal->waitForText("Last key: F2\n")) << "the beep is over";
+    const auto bells = [&] {
+        const std::string sent = readFile(output);
+        return std::count(sent.begin(), sent.end(), '\a');
+    };
+    ASSERT_TRUE(eventually([&] { return bells() > 0; }));
+    EXPECT_EQ(bells(), 1);
     terminal->sendKeys({"C-x"});
     EXPECT_TRUE(ended());
 }
