@@ -481,7 +481,10 @@ namespace {
 int runHandedOver(const std::vector<std::string>& arguments) {
     ConsoleState& s = theState;
     std::fflush(nullptr);
-    if (s.backend) s.backend->suspend();
+    if (s.backend) {
+        s.backend->suspend();
+        if (s.mode == Mode::Text80 && s.clearedSinceTakenBack) s.backend->showOnOwnScreen(s);
+    }
     std::vector<char*> argv = argumentPointers(arguments);
     pid_t child = fork();
     if (child == 0) {
@@ -494,6 +497,7 @@ int runHandedOver(const std::vector<std::string>& arguments) {
         while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
     if (s.backend) s.backend->resume(s);
     s.dirty = true;
+    s.clearedSinceTakenBack = false;
     if (child < 0) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -45,6 +45,10 @@ public:
     virtual LockKeys lockKeys() { return {}; }
     // Around a command interpreter or a program that takes over the screen.
     virtual void suspend() {}
+    // Just after suspend, when the program cleared its Text80 screen since it last had the screen
+    // back: shows what it printed there where the interpreter runs (a terminal's own screen), so
+    // that a notice or a question printed for the interpreter's user is seen.
+    virtual void showOnOwnScreen(const ConsoleState&) {}
     virtual void resume(ConsoleState&) {}
     // Last call before the process ends or replaces itself.
     virtual void shutdown(const ConsoleState&) {}
@@ -67,6 +71,9 @@ struct ConsoleState {
     std::unique_ptr<Backend> backend;
     bool started = false;
     bool dirty = false;  // the screen changed since a backend last showed it
+    // clearScreen ran since the start or since the screen was last taken back from a command
+    // interpreter: the text screen holds what the program printed for the next one.
+    bool clearedSinceTakenBack = false;
 };
 
 ConsoleState& state();

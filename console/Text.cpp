@@ -75,6 +75,7 @@ Mode currentMode() { return state().mode; }
 void clearScreen() {
     ConsoleState& s = state();
     trace::event("clear");
+    s.clearedSinceTakenBack = true;
     s.video.fill(0);
     // Text80 clears to the current background colour.
     s.text.fill(TextCell{' ', s.attribute});

@@ -6,7 +6,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libpng-dev zlib1g-dev libtermkey-dev libunibilium-dev libsixel-dev
   libvterm-dev
-  tmux xvfb xdotool openbox sox
+  tmux xvfb xdotool openbox sox faketime
   clang libclang-rt-14-dev clang-format
 )
 missing=()

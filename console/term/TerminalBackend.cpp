@@ -105,6 +105,8 @@ public:
 
     void suspend() override { lendTerminal(); }
 
+    void showOnOwnScreen(const ConsoleState& s) override { writeAll(ownScreenText(s)); }
+
     void resume(ConsoleState& s) override {
         retakeTerminal();
         whole = true;

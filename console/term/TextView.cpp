@@ -3,6 +3,7 @@
 #include "console/Cp437.h"
 
 #include <algorithm>
+#include <string>
 
 namespace console::term {
 
@@ -15,6 +16,23 @@ CellView textView(const ConsoleState& s) {
                    static_cast<std::uint8_t>(t.attribute >> 4)};
     }
     return view;
+}
+
+std::string ownScreenText(const ConsoleState& s) {
+    std::string out = "\x1b[0m\x1b[H\x1b[2J";
+    const int cursorRow = std::clamp(s.cursorRow, 1, viewRows);
+    const int cursorColumn = std::clamp(s.cursorColumn, 1, viewColumns);
+    for (int row = 1; row <= cursorRow; ++row) {
+        const bool last = row == cursorRow;
+        int end = last ? cursorColumn - 1 : viewColumns;
+        const TextCell* cells = &s.text[static_cast<std::size_t>((row - 1) * viewColumns)];
+        if (!last) {
+            while (end > 0 && cells[end - 1].character == ' ') --end;
+        }
+        for (int c = 0; c < end; ++c) appendUtf8(out, cp437ToUnicode(cells[c].character));
+        if (!last) out += "\r\n";
+    }
+    return out;
 }
 
 CursorLook cursorLook(const ConsoleState& s) {

@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 using launchtest::fileText;
@@ -108,6 +110,85 @@ TEST_P(TerminalScreens, AParameterWithoutAPromptIsAskedInABoxAndItsLineRuns) {
     ASSERT_TRUE(termtest::eventually([&] { return fs::exists(home / "param.txt"); })) << pane->screen();
     EXPECT_TRUE(menuShown()) << pane->screen();
     EXPECT_EQ(fileText(home / "param.txt"), "forty two\n");
+}
+
+// The notice the runtime prints itself before the shell: with option S, for an interpreter that
+// takes no start file, and when the shell batch cannot be written (with the reason above it).
+TEST_P(TerminalScreens, TheShellNoticeIsOnTheScreenTheShellGets) {
+    const std::vector<std::string> notice = {"Please do not load or unload Ram resident",
+                                             "programs while in Wayfinder Shell", "Type Exit to return"};
+    struct Case {
+        const char* name;
+        std::string arguments;
+        std::string shell;  // SHELL for the runtime, "" for the shell under test
+        bool batchIsAFolder;
+        std::vector<std::string> firstRows;
+    };
+    std::vector<std::string> withReason = {"$$HELL.bat cannot be written in the home folder: Is a directory"};
+    withReason.insert(withReason.end(), notice.begin(), notice.end());
+    for (const Case& c : {Case{"option S", "s", "", false, notice},
+                          Case{"an interpreter without a start file", "", "zsh", false, notice},
+                          Case{"no shell batch", "", "", true, withReason}}) {
+        SCOPED_TRACE(c.name);
+        pane.reset();
+        fs::remove_all(home);
+        home = launchtest::makeLaunchHome("screens.menu");
+        if (c.batchIsAFolder) fs::create_directory(home / "$$HELL.bat");
+        std::string env;
+        if (!c.shell.empty()) {
+            // A stand-in named like a shell that takes no start file, running the shell under test.
+            fs::create_directories(home / "fake");
+            std::ofstream(home / "fake" / c.shell) << "#!/bin/sh\nexec " << GetParam() << " -i\n";
+            fs::permissions(home / "fake" / c.shell, fs::perms::owner_all);
+            env = "SHELL=" + (home / "fake" / c.shell).string();
+        }
+        startAtMenu(c.arguments, env);
+        pane->sendKeys({"F3"});
+        ASSERT_TRUE(termtest::eventually([&] { return !takenOver(); })) << pane->screen();
+        ASSERT_TRUE(pane->waitForText(notice.back())) << pane->screen();
+        // The shell's prompt comes under the notice: something to type at.
+        pane->sendKeys({"-l", "echo sh''ell here"});
+        pane->sendKeys({"Enter"});
+        ASSERT_TRUE(pane->waitForText("shell here\n")) << pane->screen();
+        const std::string screen = pane->screen();
+        std::vector<std::string> rows;
+        for (std::size_t at = 0; rows.size() < c.firstRows.size() && at < screen.size();) {
+            const std::size_t end = screen.find('\n', at);
+            rows.push_back(screen.substr(at, end - at));
+            at = end == std::string::npos ? screen.size() : end + 1;
+        }
+        EXPECT_EQ(rows, c.firstRows) << screen;
+        pane->sendKeys({"-l", "exit"});
+        pane->sendKeys({"Enter"});
+        EXPECT_TRUE(menuShown()) << pane->screen();
+    }
+}
+
+// The clock check asks on the terminal's own screen, where the date and time commands run.
+TEST_P(TerminalScreens, TheClockCheckAsksAboveTheDateAndTime) {
+    const char* library = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
+    if (!fs::exists(library)) GTEST_SKIP() << "faketime is not installed";
+    // The library itself, not the faketime wrapper, whose semaphores are named by process id.
+    // Preloaded, it comes before the sanitizers' runtime, which would refuse to start.
+    start("./WFRN", std::string("LD_PRELOAD=") + library +
+                            " FAKETIME='@1980-01-01 00:00:10' ASAN_OPTIONS=verify_asan_link_order=0");
+    ASSERT_TRUE(pane->waitForText("Current date is")) << pane->screen();
+    EXPECT_FALSE(takenOver());
+    const std::string screen = pane->screen();
+    EXPECT_TRUE(
+            screen.starts_with("Please set the date & Time or press enter to skip\n"
+                               "Current date is Tue 01-01-1980\n"))
+            << screen;
+    pane->sendKeys({"Enter"});
+    ASSERT_TRUE(pane->waitForText("Current time is 00:00:1")) << pane->screen();
+    EXPECT_TRUE(
+            pane->screen().starts_with("Please set the date & Time or press enter to skip\n"
+                                       "Current date is Tue 01-01-1980\n"))
+            << "the time is asked under the date: " << pane->screen();
+    pane->sendKeys({"Enter"});
+    ASSERT_TRUE(termtest::eventually([&] { return takenOver(); })) << pane->screen();
+    pane->sendKeys({"x"});  // the day's first start
+    EXPECT_TRUE(menuShown()) << pane->screen();
 }
 
 TEST_P(TerminalScreens, ARefusedPasswordAndTheExitDialogRingTheBellUnlessSilent) {
