@@ -6,6 +6,7 @@
 #include "menu/LaunchBatch.h"
 #include "menu/MenuLoader.h"
 #include "menu/MenuScreen.h"
+#include "menu/Quoting.h"
 #include "menu/ScreenRoutines.h"
 #include "menu/SystemHelpers.h"
 #include "menu/Trail.h"
@@ -56,6 +57,24 @@ EditResult prompt(RuntimeState& state, std::string& text) {
     return editLine(text, state.colours.messageColour, promptLength);
 }
 
+// A refused value asked for again. A value longer than the field is emptied: the editor would
+// take it back at once, unseen.
+EditResult askAgain(RuntimeState& state, std::string& value) {
+    if (value.size() > static_cast<std::size_t>(promptLength)) {
+        value.clear();
+    }
+    return prompt(state, value);
+}
+
+// A refusal in the bottom row of the prompt's box, as wide as the box.
+void showRefusal(RuntimeState& state, std::string_view message) {
+    const LaunchMemory& m = state.launch;
+    const std::size_t width = static_cast<std::size_t>(m.c2 - m.c1 - 3);
+    fillRect(m.r2, m.c1, m.r2, m.c2, state.colours.backgroundColour, ' ');
+    console::setCursor(m.r2, m.c1 + 2);
+    fastPrint(message.substr(0, width), keepAttribute);
+}
+
 void forgetParameters(LaunchMemory& m) {
     for (int n = 1; n <= 9; ++n) {
         m.params[n].clear();
@@ -93,9 +112,20 @@ Substitution substituteParameters(RuntimeState& state, std::string& line, const 
                 return Substitution::asked;
             }
         }
-        const std::string value = quoteTypedAfter(inFront + line.substr(0, pct), m.params[n]);
-        line.replace(pct, 2, value);
-        pct += value.size();
+        console::Result<std::string> value = quoteTypedAfter(inFront + line.substr(0, pct), m.params[n]);
+        while (!value) {
+            // Refused where it is used: asked again in a box that says what it may hold.
+            showBox(state, value.error());
+            if (askAgain(state, m.params[n]) == EditResult::cancelled) {
+                restoreBoxArea(state);
+                forgetParameters(m);
+                return Substitution::cancelled;
+            }
+            restoreBoxArea(state);
+            value = quoteTypedAfter(inFront + line.substr(0, pct), m.params[n]);
+        }
+        line.replace(pct, 2, *value);
+        pct += value->size();
     }
     return Substitution::done;
 }
@@ -173,11 +203,19 @@ LineVerdict processCommandLine(RuntimeState& state, std::string& line) {
         showBox(state, close > open ? std::string_view(line).substr(open + 1, close - open - 1) : "");
 
         if (const std::size_t input = line.find(inputMarker); input != none) {
-            if (prompt(state, m.lastInput) == EditResult::cancelled) {
+            EditResult edit = prompt(state, m.lastInput);
+            console::Result<std::string> quoted = quoteTypedAfter(m.batchSoFar + before, m.lastInput);
+            while (edit != EditResult::cancelled && !quoted) {
+                // The prompt stays open and says what the value may hold.
+                showRefusal(state, quoted.error());
+                edit = askAgain(state, m.lastInput);
+                quoted = quoteTypedAfter(m.batchSoFar + before, m.lastInput);
+            }
+            if (edit == EditResult::cancelled) {
                 restoreBoxArea(state);
                 return LineVerdict::cancel;
             }
-            typed = quoteTypedAfter(m.batchSoFar + before, m.lastInput);
+            typed = *quoted;
             line = line.substr(input + 1);
             restoreBoxArea(state);
         } else if (after.find('%') != none) {

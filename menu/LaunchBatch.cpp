@@ -3,6 +3,7 @@
 #include "console/Console.h"
 #include "console/Cp437.h"
 #include "menu/Platform.h"
+#include "menu/Quoting.h"
 #include "menu/Runtime.h"
 
 #include <cerrno>
@@ -13,53 +14,6 @@
 
 namespace menu {
 namespace {
-
-// --- Quoting -------------------------------------------------------------------------------------
-
-bool isSafeCharacter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           std::strchr("@%+=:,./_~-", c) != nullptr;
-}
-
-// Characters that end a word and may start a new one.
-bool isWordBreak(char c) { return std::strchr(" \t;&|()<>", c) != nullptr; }
-
-enum class Scan { plain, single, dbl, backtick, substitution, comment };
-
-struct HereDocument {
-    std::string delimiter;
-    bool literal = false;    // the delimiter was quoted: the body is not expanded
-    bool stripTabs = false;  // "<<-"
-};
-
-// Reads the delimiter of a here-document from `at` (after "<<" or "<<-") and moves `at` on.
-HereDocument readHereDelimiter(std::string_view t, std::size_t& at, bool stripTabs) {
-    HereDocument doc;
-    doc.stripTabs = stripTabs;
-    while (at < t.size() && (t[at] == ' ' || t[at] == '\t')) {
-        ++at;
-    }
-    while (at < t.size() && t[at] != '\n' && !isWordBreak(t[at])) {
-        const char c = t[at];
-        if (c == '\'' || c == '"') {
-            doc.literal = true;
-            const std::size_t close = t.find(c, at + 1);
-            const std::size_t end = close == std::string_view::npos ? t.size() : close;
-            doc.delimiter += t.substr(at + 1, end - at - 1);
-            at = close == std::string_view::npos ? t.size() : close + 1;
-        } else if (c == '\\') {
-            doc.literal = true;
-            if (at + 1 < t.size()) {
-                doc.delimiter += t[at + 1];
-            }
-            at += 2;
-        } else {
-            doc.delimiter += c;
-            ++at;
-        }
-    }
-    return doc;
-}
 
 // --- Interpreters --------------------------------------------------------------------------------
 
@@ -102,190 +56,6 @@ constexpr std::string_view noEchoLine = "set +vx";
 
 }  // namespace
 
-QuotePlace quotePlaceAfter(std::string_view t) {
-    std::vector<Scan> stack{Scan::plain};
-    // Bodies announced on the line, in order; inBody: the text is inside the first one.
-    std::vector<HereDocument> announced;
-    bool inBody = false;
-    bool wordStart = true;
-    std::size_t i = 0;
-    while (i < t.size()) {
-        if (inBody) {
-            const HereDocument& body = announced.front();
-            const std::size_t end = t.find('\n', i);
-            if (end == std::string_view::npos) {
-                break;  // the text ends inside the body
-            }
-            std::string_view line = t.substr(i, end - i);
-            while (body.stripTabs && !line.empty() && line.front() == '\t') {
-                line.remove_prefix(1);
-            }
-            if (line == body.delimiter) {
-                announced.erase(announced.begin());
-                inBody = !announced.empty();
-            }
-            i = end + 1;
-            continue;
-        }
-        const char c = t[i];
-        const char next = i + 1 < t.size() ? t[i + 1] : '\0';
-        const Scan top = stack.back();
-        if (c == '\n') {
-            if (top == Scan::comment) {
-                stack.pop_back();
-            }
-            const Scan now = stack.back();
-            if (!announced.empty() && now != Scan::single && now != Scan::dbl) {
-                inBody = true;
-            }
-            wordStart = true;
-            ++i;
-            continue;
-        }
-        switch (top) {
-            case Scan::comment: ++i; continue;
-            case Scan::single:
-                if (c == '\'') {
-                    stack.pop_back();
-                }
-                ++i;
-                continue;
-            case Scan::dbl:
-                if (c == '\\') {
-                    i += 2;
-                    continue;
-                }
-                if (c == '"') {
-                    stack.pop_back();
-                } else if (c == '`') {
-                    stack.push_back(Scan::backtick);
-                } else if (c == '$' && next == '(') {
-                    stack.push_back(Scan::substitution);
-                    ++i;
-                }
-                ++i;
-                continue;
-            case Scan::plain:
-            case Scan::backtick:
-            case Scan::substitution: break;
-        }
-        if (c == '\\') {
-            i += 2;
-            wordStart = false;
-            continue;
-        }
-        bool startsWord = false;
-        if (c == '\'') {
-            stack.push_back(Scan::single);
-        } else if (c == '"') {
-            stack.push_back(Scan::dbl);
-        } else if (c == '`') {
-            if (top == Scan::backtick) {
-                stack.pop_back();
-            } else {
-                stack.push_back(Scan::backtick);
-            }
-        } else if (c == '$' && next == '(') {
-            stack.push_back(Scan::substitution);
-            startsWord = true;
-            ++i;
-        } else if (c == '(' && top == Scan::substitution) {
-            stack.push_back(Scan::substitution);
-            startsWord = true;
-        } else if (c == ')' && top == Scan::substitution) {
-            stack.pop_back();
-        } else if (c == '#' && wordStart) {
-            stack.push_back(Scan::comment);
-        } else if (c == '<' && next == '<' && (i + 2 >= t.size() || t[i + 2] != '<')) {
-            i += 2;
-            const bool stripTabs = i < t.size() && t[i] == '-';
-            if (stripTabs) {
-                ++i;
-            }
-            announced.push_back(readHereDelimiter(t, i, stripTabs));
-            wordStart = true;
-            continue;
-        } else {
-            startsWord = isWordBreak(c);
-        }
-        wordStart = startsWord;
-        ++i;
-    }
-    if (inBody) {
-        return {announced.front().literal ? QuoteContext::inert : QuoteContext::hereDocument, 0};
-    }
-    QuotePlace place;
-    for (Scan s : stack) {
-        place.backquotes += s == Scan::backtick ? 1 : 0;
-    }
-    switch (stack.back()) {
-        case Scan::single: place.context = QuoteContext::singleQuoted; break;
-        case Scan::dbl: place.context = QuoteContext::doubleQuoted; break;
-        case Scan::comment: place.context = QuoteContext::inert; break;
-        default: place.context = QuoteContext::unquoted; break;
-    }
-    return place;
-}
-
-QuoteContext quoteContextAfter(std::string_view t) { return quotePlaceAfter(t).context; }
-
-std::string quoteTyped(std::string_view value, QuoteContext context) {
-    std::string out;
-    switch (context) {
-        case QuoteContext::unquoted: {
-            bool safe = true;
-            for (char c : value) {
-                safe = safe && isSafeCharacter(c);
-            }
-            if (safe) {
-                return std::string(value);
-            }
-            out = "'";
-            for (char c : value) {
-                out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-            }
-            return out + "'";
-        }
-        case QuoteContext::singleQuoted:
-            for (char c : value) {
-                out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-            }
-            return out;
-        case QuoteContext::doubleQuoted:
-        case QuoteContext::hereDocument:
-            for (char c : value) {
-                if (c == '$' || c == '`' || c == '\\' ||
-                    (c == '"' && context == QuoteContext::doubleQuoted)) {
-                    out += '\\';
-                }
-                out += c;
-            }
-            return out;
-        case QuoteContext::inert: break;
-    }
-    return std::string(value);
-}
-
-std::string quoteTyped(std::string_view value, QuotePlace place) {
-    std::string out = quoteTyped(value, place.context);
-    // The text between backquotes is read for its end and its escapes first, then as commands.
-    for (int level = 0; level < place.backquotes; ++level) {
-        std::string escaped;
-        for (char c : out) {
-            if (c == '\\' || c == '`' || c == '$') {
-                escaped += '\\';
-            }
-            escaped += c;
-        }
-        out = std::move(escaped);
-    }
-    return out;
-}
-
-std::string quoteTypedAfter(std::string_view textSoFar, std::string_view value) {
-    return quoteTyped(value, quotePlaceAfter(textSoFar));
-}
-
 std::string hostText(std::string_view cp437) {
     std::string out;
     for (char c : cp437) {
@@ -317,7 +87,7 @@ std::vector<std::string> returnLines(const RuntimeState& state) {
     if (program.empty()) {
         program = std::string(programFileName);
     }
-    std::string restart = "exec " + quoteTyped("./" + program, QuoteContext::unquoted);
+    std::string restart = "exec " + shellWord("./" + program);
     std::string_view tail = state.restartCommand;
     const std::size_t space = tail.find(' ');
     tail = space == std::string_view::npos ? std::string_view() : tail.substr(space + 1);
@@ -325,16 +95,13 @@ std::vector<std::string> returnLines(const RuntimeState& state) {
         const std::size_t end = tail.find(' ');
         const std::string_view word = tail.substr(0, end);
         if (!word.empty()) {
-            restart += " " + quoteTyped(word, QuoteContext::unquoted);
+            restart += " " + shellWord(word);
         }
         tail = end == std::string_view::npos ? std::string_view() : tail.substr(end + 1);
     }
     return {
             "# " + state.homeDrive + ":",  // one drive holds the whole file system: nothing to select
-            "cd " + quoteTyped(home, QuoteContext::unquoted),
-            std::string(noEchoLine),
-            std::string(clearScreenLine),
-            restart,
+            "cd " + shellWord(home),      std::string(noEchoLine), std::string(clearScreenLine), restart,
     };
 }
 

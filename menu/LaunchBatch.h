@@ -27,31 +27,6 @@ inline constexpr std::string_view shellBatchName = "$$HELL.bat";
 inline constexpr std::string_view launchKeys = "WF\r";
 inline constexpr std::string_view shellKeys = "$$HELL\r";
 
-// --- Quoting of typed values -----------------------------------------------------------------
-// Where a shell word stands after a piece of a command line.
-enum class QuoteContext {
-    unquoted,      // also inside $( ... )
-    singleQuoted,  // inside '...'
-    doubleQuoted,  // inside "..."
-    hereDocument,  // in the body of a here-document whose delimiter is not quoted
-    inert,         // in a comment or a quoted here-document's body: nothing is expanded
-};
-struct QuotePlace {
-    QuoteContext context = QuoteContext::unquoted;
-    int backquotes = 0;  // inside this many ` ... ` (whose text is read once more)
-};
-// The place at the end of a batch text (it may span several lines).
-QuotePlace quotePlaceAfter(std::string_view textSoFar);
-QuoteContext quoteContextAfter(std::string_view textSoFar);
-// A typed value made safe for its place: in the open, text of the safe characters (letters,
-// digits and @%+=:,./_~-) stays as it is and anything else is single-quoted; inside quotes only
-// what would end or break out of them is escaped; inside backquotes "\", "`" and "$" are
-// escaped once more. The value can then only ever be one word's text, never a command.
-std::string quoteTyped(std::string_view value, QuoteContext context);
-std::string quoteTyped(std::string_view value, QuotePlace place);
-// quoteTyped for a value that is put behind `textSoFar`.
-std::string quoteTypedAfter(std::string_view textSoFar, std::string_view value);
-
 // --- Line texts --------------------------------------------------------------------------------
 // A line of the menu (code page 437) in the terminal's UTF-8; plain ASCII stays as it is.
 std::string hostText(std::string_view cp437);

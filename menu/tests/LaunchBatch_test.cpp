@@ -1,5 +1,4 @@
-// The batch files' own lines, and the quoting of typed values checked against real shells:
-// whatever is typed comes out as the same text and runs nothing.
+// The batch files' own lines, checked against real shells, and the interpreters that run them.
 #include "LaunchSupport.h"
 
 #include "menu/LaunchBatch.h"
@@ -12,46 +11,8 @@
 #include <fstream>
 
 namespace fs = std::filesystem;
-using menu::QuoteContext;
 
 namespace {
-
-TEST(LaunchBatchQuoting, SafeTextStaysAsItIs) {
-    for (const char* value :
-         {"report.txt", "a-b_c.d", "/tmp/x", "user@host:dir", "100%", "a=b,c+d", "~/notes", ""}) {
-        EXPECT_EQ(menu::quoteTyped(value, QuoteContext::unquoted), value);
-    }
-}
-
-TEST(LaunchBatchQuoting, TheContextAtTheEndOfTheTextSoFar) {
-    const struct {
-        const char* text;
-        QuoteContext context;
-    } cases[] = {
-            {"edit ", QuoteContext::unquoted},
-            {"echo \"", QuoteContext::doubleQuoted},
-            {"echo \"a\" '", QuoteContext::singleQuoted},
-            {"echo 'it''s \"", QuoteContext::singleQuoted},
-            {"echo \\\"", QuoteContext::unquoted},
-            {"echo \"$(cat ", QuoteContext::unquoted},
-            {"echo \"$(cat \"", QuoteContext::doubleQuoted},
-            {"echo \"$(cat (x)) ", QuoteContext::doubleQuoted},
-            {"echo \"`cat ", QuoteContext::unquoted},
-            {"echo a # ", QuoteContext::inert},
-            {"echo a#b ", QuoteContext::unquoted},
-            {"echo a # it's\necho ", QuoteContext::unquoted},
-            {"cat <<EOF\n", QuoteContext::hereDocument},
-            {"cat <<'EOF'\nline\n", QuoteContext::inert},
-            {"cat <<-EOF\nx\n\tEOF\necho ", QuoteContext::unquoted},
-            {"cat <<EOF; echo \"\nstill in the string ", QuoteContext::doubleQuoted},
-            {"cat <<EOF; echo \"\n\"\nthe body ", QuoteContext::hereDocument},
-            {"cat <<<", QuoteContext::unquoted},
-            {"echo 'first\nsecond ", QuoteContext::singleQuoted},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(menu::quoteContextAfter(c.text), c.context) << c.text;
-    }
-}
 
 // Runs `script` with the shell and returns what it printed.
 std::string runShell(const std::string& shell, const std::string& script) {
@@ -66,68 +27,6 @@ std::string runShell(const std::string& shell, const std::string& script) {
     if (pipe) pclose(pipe);
     unsetenv("QUOTING_SCRIPT");
     return out;
-}
-
-TEST(LaunchBatchQuoting, EveryValueIsOneWordOfTheSameTextInEveryPlace) {
-    const std::vector<std::string> values = {
-            "plain",
-            "a b",
-            "; touch X",
-            "$(touch X)",
-            "`touch X`",
-            "it's",
-            "a\"b",
-            "back\\slash",
-            "$HOME",
-            "*",
-            "a'b\"c$d`e\\f",
-            "'",
-            "\"",
-            "\\",
-            "$",
-            "${HOME}",
-            "$((1+1))",
-            "&& touch X",
-            "| touch X",
-            "a\\",
-            "\\'",
-            "x)\"; touch X; (\"",
-            "-n",
-            "EOF",
-            "\xB0\x82",
-    };
-    // Each place prints the value between brackets; each pair is the text before and after it.
-    const std::vector<std::pair<std::string, std::string>> places = {
-            {"printf '[%s]\\n' ", ""},
-            {"printf '[%s]\\n' \"", "\""},
-            {"printf '[%s]\\n' '", "'"},
-            {"printf '[%s]\\n' pre", "post"},
-            {"printf '[%s]\\n' \"$(printf '%s' ", ")\""},
-            {"printf '[%s]\\n' \"`printf '%s' ", "`\""},
-            {"x=`printf '%s' ", "`; printf '[%s]\\n' \"$x\""},
-            {"x=`printf '%s' \"", "\"`; printf '[%s]\\n' \"$x\""},
-            {"x=`printf '%s' '", "'`; printf '[%s]\\n' \"$x\""},
-            {"x=", "; printf '[%s]\\n' \"$x\""},
-            {"cat <<EOF\n[", "]\nEOF"},
-            {"cat <<'EOF'\n[", "]\nEOF"},
-            {"printf 'ok\\n' # ", ""},
-    };
-    launchtest::ScratchFolder folder;
-    for (const char* shell : {"/bin/dash", "/bin/bash"}) {
-        if (!fs::exists(shell)) {
-            ADD_FAILURE() << shell << " is missing";
-            continue;
-        }
-        for (const auto& [front, back] : places) {
-            for (const std::string& value : values) {
-                std::string script = front + menu::quoteTypedAfter(front, value) + back;
-                std::string expected = front.starts_with("printf 'ok") ? "ok\n" : "[" + value + "]\n";
-                if (front.ends_with("pre")) expected = "[pre" + value + "post]\n";
-                EXPECT_EQ(runShell(shell, script), expected) << shell << ": " << script;
-            }
-        }
-        EXPECT_FALSE(fs::exists("X")) << shell << " ran a command from a typed value";
-    }
 }
 
 TEST(LaunchBatchLines, TheRuntimesOwnLinesInShellForm) {
