@@ -49,8 +49,26 @@ void copyCodes(char* to, std::size_t& length, const std::string& from) {
     std::memcpy(to, from.data(), length);
 }
 
+// Holds back every signal while it lives, so that no handler sees the terminal half entered or
+// half left; async-signal-safe, so handlers use it too.
+class SignalsHeld {
+public:
+    SignalsHeld() {
+        sigset_t all;
+        sigfillset(&all);
+        sigprocmask(SIG_BLOCK, &all, &old_);
+    }
+    ~SignalsHeld() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+private:
+    sigset_t old_;
+};
+
 // Async-signal-safe.
 void leaveNow() {
+    SignalsHeld held;
     if (!entered) return;
     entered = 0;
     writeAll(term.out, term.leave, term.leaveLength);
@@ -58,6 +76,7 @@ void leaveNow() {
 }
 
 void enterNow() {
+    SignalsHeld held;
     tcsetattr(term.in, TCSADRAIN, &term.raw);
     writeAll(term.out, term.enter, term.enterLength);
     entered = 1;
@@ -72,12 +91,21 @@ void wake(int reason) {
     }
 }
 
+// Runs with every signal held back (its mask), so that a storm of signals cannot end the
+// process half way through the restore: the terminal is given back once, then the signal, with
+// its default action again, ends the process as it would have.
 void onEndingOrCrash(int sig) {
     int e = errno;
     leaveNow();
-    // The handler was reset to the default on entry: the signal, raised again, ends the process
-    // as it would have, once this handler returns.
-    raise(sig);
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    sigemptyset(&byDefault.sa_mask);
+    sigaction(sig, &byDefault, nullptr);
+    raise(sig);  // pending while held back
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, sig);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
     errno = e;
 }
 
@@ -109,17 +137,18 @@ void onResize(int) {
 
 void swallow(int) {}
 
+// Every own handler runs with all signals held back: none interrupts another.
 void install(int sig, void (*handler)(int), int flags) {
     struct sigaction a {};
     a.sa_handler = handler;
-    sigemptyset(&a.sa_mask);
+    sigfillset(&a.sa_mask);
     a.sa_flags = flags;
     sigaction(sig, &a, nullptr);
 }
 
 void installOwnHandlers() {
-    for (int sig : endingSignals) install(sig, onEndingOrCrash, SA_RESETHAND);
-    for (int sig : crashSignals) install(sig, onEndingOrCrash, SA_RESETHAND);
+    for (int sig : endingSignals) install(sig, onEndingOrCrash, 0);
+    for (int sig : crashSignals) install(sig, onEndingOrCrash, 0);
     install(SIGTSTP, onStop, SA_RESTART);
     install(SIGCONT, onContinue, SA_RESTART);
     install(SIGWINCH, onResize, SA_RESTART);
@@ -166,6 +195,7 @@ bool takeTerminal(int inFd, int outFd, const TerminalCodes& codes, std::string& 
 
 void giveBackTerminal() {
     if (!taken) return;
+    SignalsHeld held;
     leaveNow();
     taken = 0;
     for (int sig : endingSignals) signal(sig, SIG_DFL);
@@ -175,6 +205,7 @@ void giveBackTerminal() {
 
 void lendTerminal() {
     if (!taken) return;
+    SignalsHeld held;
     leaveNow();
     lent = 1;
     // A handler, not SIG_IGN: the child's exec resets it, so the interpreter gets Ctrl+C as usual.
@@ -185,17 +216,15 @@ void lendTerminal() {
 
 void retakeTerminal() {
     if (!taken) return;
+    SignalsHeld held;
     lent = 0;
     installOwnHandlers();
     enterNow();
 }
 
 void setLeaveCodes(const std::string& leave) {
-    sigset_t all, old;
-    sigfillset(&all);
-    sigprocmask(SIG_BLOCK, &all, &old);
+    SignalsHeld held;
     copyCodes(term.leave, term.leaveLength, leave);
-    sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
 int wakeFd() { return term.pipe[0]; }

@@ -481,6 +481,44 @@ TEST_F(TerminalInTmux, GivesTheTerminalBackOnEveryWayOut) {
     }
 }
 
+// Many ending signals at once: the terminal is given back whole, once, whatever arrives while
+// that runs, and the program ends with the status of a signal sent.
+TEST_F(TerminalInTmux, AStormOfSignalsStillGivesTheTerminalBack) {
+    struct Storm {
+        const char* name;
+        std::vector<int> signals;  // sent in turn, 200 in all
+    };
+    const std::vector<Storm> storms = {{"SIGTERM", {SIGTERM}},
+                                       {"SIGHUP", {SIGHUP}},
+                                       {"SIGINT", {SIGINT}},
+                                       {"mixed", {SIGTERM, SIGHUP, SIGINT}}};
+    for (const auto& storm : storms) {
+        for (int run = 0; run < 3; ++run) {
+            SCOPED_TRACE(std::string(storm.name) + " run " + std::to_string(run));
+            fs::remove(folder / "status.txt");
+            start("trap : INT; stty -g > before.txt; sh -c 'echo $$ > pid.txt; exec " + demo() +
+                  "'; status=$?; stty -g > after.txt; echo \"status $status\" > status.txt; exec sleep 600");
+            ASSERT_TRUE(terminal->waitForText("Ctrl+X ends"));
+            const pid_t program = std::stoi(readFile(folder / "pid.txt"));
+            for (int i = 0; i < 200; ++i) {
+                kill(program, storm.signals[i % storm.signals.size()]);
+            }
+            ASSERT_TRUE(eventually([&] {
+                return fs::exists(folder / "status.txt") && fs::file_size(folder / "status.txt") > 0;
+            }));
+            const std::string status = readFile(folder / "status.txt");
+            bool bySignalSent = false;
+            for (int sig : storm.signals) {
+                bySignalSent = bySignalSent || status == "status " + std::to_string(128 + sig) + "\n";
+            }
+            EXPECT_TRUE(bySignalSent) << status;
+            EXPECT_EQ(readFile(folder / "after.txt"), readFile(folder / "before.txt"));
+            EXPECT_EQ(terminal->format("#{alternate_on},#{cursor_flag}"), "0,1");
+            terminal.reset();
+        }
+    }
+}
+
 TEST_F(TerminalInTmux, TheCommandInterpreterGetsTheMainScreenInCookedMode) {
     start("stty -g > before.txt; " +
           demo("TERMDEMO_COMMAND='stty -g > inshell.txt; while [ ! -f go ]; do sleep 0.02; done'"));
