@@ -67,8 +67,9 @@ private:
     std::list<Client> clients;  // in the order they came
     Client* viewed = nullptr;   // the client shown, or the terminal when none
     // Between a program's end and the next program's first screen (an exec hand-over) the last
-    // screen stays; keys typed meanwhile wait for whichever comes first.
-    bool hold = false;
+    // screen stays; keys typed meanwhile wait for whichever comes first. So too before the
+    // first program shows anything.
+    bool hold = true;
     std::vector<std::string> heldKeys;
     std::string terminalInput;  // keys for the terminal not yet written
     std::optional<LockKeys> sentLocks;
