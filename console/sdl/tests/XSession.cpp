@@ -93,6 +93,10 @@ bool Server::start(int width, int height, std::string& error) {
 }
 
 Server::~Server() {
+    if (manager > 0) {
+        ::kill(manager, SIGTERM);
+        waitpid(manager, nullptr, 0);
+    }
     if (connection) XCloseDisplay(dpy(connection));
     if (server > 0) {
         ::kill(server, SIGTERM);
@@ -100,26 +104,78 @@ Server::~Server() {
     }
 }
 
-std::optional<unsigned long> Server::waitForWindow(pid_t pid, double seconds) {
+void collectWindows(Display* d, Window w, pid_t pid, std::vector<unsigned long>& found) {
+    Window root, parent, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(d, w, &root, &parent, &children, &count)) return;
+    for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes a;
+        if (!XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable) continue;
+        if (a.width >= 100 && windowPid(d, children[i]) == pid)
+            found.push_back(children[i]);
+        else
+            collectWindows(d, children[i], pid, found);  // a window manager's frame
+    }
+    if (children) XFree(children);
+}
+
+std::vector<unsigned long> Server::windowsOf(pid_t pid) {
+    std::vector<unsigned long> found;
     Display* d = dpy(connection);
+    collectWindows(d, DefaultRootWindow(d), pid, found);
+    return found;
+}
+
+std::optional<unsigned long> Server::waitForWindow(pid_t pid, double seconds) {
     auto start = std::chrono::steady_clock::now();
     while (since(start) < seconds) {
-        Window root, parent, *children = nullptr;
-        unsigned int count = 0;
-        std::optional<unsigned long> found;
-        if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count)) {
-            for (unsigned int i = 0; i < count && !found; ++i) {
-                XWindowAttributes a;
-                if (!XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable || a.width < 100)
-                    continue;
-                if (windowPid(d, children[i]) == pid) found = children[i];
-            }
-            if (children) XFree(children);
-        }
-        if (found) return found;
+        std::vector<unsigned long> found = windowsOf(pid);
+        if (!found.empty()) return found.front();
         sleepMs(20);
     }
     return std::nullopt;
+}
+
+bool Server::startWindowManager(std::string& error) {
+    if (!haveProgram("openbox")) {
+        error = "openbox is not installed (Debian package openbox)";
+        return false;
+    }
+    manager = fork();
+    if (manager == 0) {
+        int null = open("/dev/null", O_RDWR);
+        dup2(null, 0);
+        dup2(null, 1);
+        dup2(null, 2);
+        setenv("DISPLAY", name.c_str(), 1);
+        execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Openbox says it is ready before it frames new windows, and a window mapped in that gap
+    // stays unmapped: it is ready once a probe window of ours has been given a frame.
+    Display* d = dpy(connection);
+    Window probe = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 50, 50, 0, 0, 0);
+    XMapWindow(d, probe);
+    XSync(d, False);
+    auto start = std::chrono::steady_clock::now();
+    bool framed = false;
+    while (!framed && since(start) < 60) {
+        Window root, parent, *children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(d, probe, &root, &parent, &children, &count)) framed = parent != root;
+        if (children) XFree(children);
+        if (!framed) {
+            if (waitpid(manager, nullptr, WNOHANG) == manager) {
+                manager = -1;
+                break;
+            }
+            sleepMs(20);
+        }
+    }
+    XDestroyWindow(d, probe);
+    XSync(d, False);
+    if (!framed) error = "openbox did not start";
+    return framed;
 }
 
 bool Server::geometry(unsigned long window, int& width, int& height) {

@@ -32,9 +32,14 @@ public:
     bool start(int width, int height, std::string& error);
     ~Server();
     const std::string& display() const { return name; }
+    // Starts a window manager (openbox) on the server and waits until it frames windows.
+    bool startWindowManager(std::string& error);
 
-    // The mapped top-level window of the process, waiting up to `seconds` for it.
+    // The mapped window of the process (top-level, or in a window manager's frame), waiting up to
+    // `seconds` for it.
     std::optional<unsigned long> waitForWindow(pid_t pid, double seconds);
+    // Every mapped window of the process, anywhere in the window tree.
+    std::vector<unsigned long> windowsOf(pid_t pid);
     std::optional<Shot> shot(unsigned long window);
     bool geometry(unsigned long window, int& width, int& height);
     WindowIdentity identity(unsigned long window);
@@ -45,7 +50,7 @@ public:
     void close(unsigned long window);
 
 private:
-    pid_t server = -1;
+    pid_t server = -1, manager = -1;
     std::string name;
     void* connection = nullptr;  // Display*
 };
@@ -53,6 +58,17 @@ private:
 // A program started with extra environment in a folder, its output to files in that folder.
 struct Process {
     pid_t pid = -1;
+    Process() = default;
+    // Moved, never copied: the one owner kills the process at the end.
+    Process(Process&& other) noexcept : pid(other.pid) { other.pid = -1; }
+    Process& operator=(Process&& other) noexcept {
+        if (this != &other) {
+            kill();
+            pid = other.pid;
+            other.pid = -1;
+        }
+        return *this;
+    }
     std::optional<int> waitExit(double seconds);  // the exit status, or nothing on timeout
     void kill();
     ~Process() { kill(); }
