@@ -31,8 +31,19 @@ double seconds(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double>(b - a).count();
 }
 
+// The process and its descendants (a program under the console host is the host's child).
+std::vector<pid_t> processTree(pid_t top) {
+    std::vector<pid_t> tree{top};
+    for (std::size_t i = 0; i < tree.size(); ++i) {
+        std::ifstream in("/proc/" + std::to_string(tree[i]) + "/task/" + std::to_string(tree[i]) +
+                         "/children");
+        for (pid_t child; in >> child;) tree.push_back(child);
+    }
+    return tree;
+}
+
 // User and system time of the process and all its threads, in seconds.
-double cpuSeconds(pid_t pid) {
+double ownCpuSeconds(pid_t pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::istringstream fields(text.substr(text.rfind(')') + 2));
@@ -45,11 +56,21 @@ double cpuSeconds(pid_t pid) {
     return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-std::string statusField(pid_t pid, const std::string& name) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(in, line);)
-        if (line.starts_with(name + ":")) return line.substr(name.size() + 1);
-    return "?";
+double cpuSeconds(pid_t pid) {
+    double sum = 0;
+    for (pid_t p : processTree(pid)) sum += ownCpuSeconds(p);
+    return sum;
+}
+
+// A memory figure of /proc/PID/status in kB, summed over the process and its descendants.
+long statusKb(pid_t pid, const std::string& name) {
+    long sum = 0;
+    for (pid_t p : processTree(pid)) {
+        std::ifstream in("/proc/" + std::to_string(p) + "/status");
+        for (std::string line; std::getline(in, line);)
+            if (line.starts_with(name + ":")) sum += std::stol(line.substr(name.size() + 1));
+    }
+    return sum;
 }
 
 void idleCpu(xsession::Server& x, const std::string& what, xsession::Process& p) {
@@ -64,8 +85,8 @@ void idleCpu(xsession::Server& x, const std::string& what, xsession::Process& p)
     std::this_thread::sleep_for(std::chrono::seconds(10));
     double used = cpuSeconds(p.pid) - before;
     double wall = seconds(t0, Clock::now());
-    std::printf("%-40s idle CPU %.2f %% of a core over %.0f s; peak memory (VmHWM)%s\n", what.c_str(),
-                100 * used / wall, wall, statusField(p.pid, "VmHWM").c_str());
+    std::printf("%-40s idle CPU %.2f %% of a core over %.0f s; peak memory (VmHWM) %ld kB (%zu processes)\n",
+                what.c_str(), 100 * used / wall, wall, statusKb(p.pid, "VmHWM"), processTree(p.pid).size());
     x.close(*window);
     p.waitExit(5);
 }
@@ -73,14 +94,15 @@ void idleCpu(xsession::Server& x, const std::string& what, xsession::Process& p)
 using FakeKey = int (*)(Display*, unsigned int, int, unsigned long);
 
 // Presses keys in the probe's window and times until the window shows the key's name.
-void keyToFrame(const std::string& display, const std::string& probe, const std::string& folder) {
+void keyToFrame(const std::string& display, const std::string& probe, const std::string& folder,
+                std::map<std::string, std::string> env, const std::string& what) {
     void* xtst = dlopen("libXtst.so.6", RTLD_NOW);
     auto fakeKey = xtst ? reinterpret_cast<FakeKey>(dlsym(xtst, "XTestFakeKeyEvent")) : nullptr;
     if (!fakeKey) {
         std::printf("key-to-frame: the X test extension library libXtst.so.6 is not there\n");
         return;
     }
-    auto p = xsession::spawn(probe, {"320"}, folder, {{"DISPLAY", display}, {"PC_CONSOLE", "sdl"}});
+    auto p = xsession::spawn(probe, {"320"}, folder, env);
     Display* d = XOpenDisplay(display.c_str());
     // The probe's is the only window on this server.
     Window window = 0;
@@ -129,8 +151,8 @@ void keyToFrame(const std::string& display, const std::string& probe, const std:
     }
     std::sort(delays.begin(), delays.end());
     std::printf("%-40s key-to-frame delay: median %.1f ms, 90%% %.1f ms, max %.1f ms (%zu keys)\n",
-                "probe, Graphics320", delays[delays.size() / 2], delays[delays.size() * 9 / 10],
-                delays.back(), delays.size());
+                what.c_str(), delays[delays.size() / 2], delays[delays.size() * 9 / 10], delays.back(),
+                delays.size());
     XCloseDisplay(d);
     p.kill();
 }
@@ -159,20 +181,27 @@ int main(int argc, char** argv) {
             std::ofstream(folder / name, std::ios::binary)
                     << std::string("\xFD\x00\xB8\x00\x00\x00\x40", 7) + std::string(16384, '\x55');
 
-    std::map<std::string, std::string> env{
-            {"DISPLAY", x.display()}, {"PC_CONSOLE", "sdl"}, {"SDL_AUDIODRIVER", "dummy"}};
-    {
-        auto quiz = xsession::spawn((programs / "quiz").string(), {}, folder.string(), env);
-        idleCpu(x, "quiz at its first key (blinking prompt)", quiz);
+    // Under the console host (as a program opens its window) and in the program's own window.
+    for (const auto& [how, host] : {std::pair{"", ""}, std::pair{", own window", "off"}}) {
+        std::map<std::string, std::string> env{
+                {"DISPLAY", x.display()}, {"PC_CONSOLE", "sdl"}, {"SDL_AUDIODRIVER", "dummy"}};
+        if (*host) env["PC_HOST"] = host;
+        const std::string suffix = how;
+        {
+            auto quiz = xsession::spawn((programs / "quiz").string(), {}, folder.string(), env);
+            idleCpu(x, "quiz at its first key" + suffix, quiz);
+        }
+        {
+            auto probe =
+                    xsession::spawn((programs / "window_probe").string(), {"text"}, folder.string(), env);
+            idleCpu(x, "probe, Text80 blinking cursor" + suffix, probe);
+        }
+        {
+            auto probe = xsession::spawn((programs / "window_probe").string(), {"320"}, folder.string(), env);
+            idleCpu(x, "probe, polling for a key" + suffix, probe);
+        }
+        keyToFrame(x.display(), (programs / "window_probe").string(), folder.string(), env,
+                   "probe, Graphics320" + suffix);
     }
-    {
-        auto probe = xsession::spawn((programs / "window_probe").string(), {"text"}, folder.string(), env);
-        idleCpu(x, "probe, Text80 with blinking cursor", probe);
-    }
-    {
-        auto probe = xsession::spawn((programs / "window_probe").string(), {"320"}, folder.string(), env);
-        idleCpu(x, "probe, polling for a key without pause", probe);
-    }
-    keyToFrame(x.display(), (programs / "window_probe").string(), folder.string());
     fs::remove_all(folder);
 }
