@@ -2,6 +2,9 @@
 # and the compiler is clang. add_fuzz_target(NAME SOURCE LIBRARIES...) makes fuzz_NAME; its seed
 # corpus is the folder fuzz/corpus/NAME beside the source. scripts/fuzz.sh builds and runs them all.
 option(FUZZ "Build the libFuzzer targets (clang only)" OFF)
+if(FUZZ AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  message(FATAL_ERROR "FUZZ needs clang (libFuzzer): configure with CC=clang CXX=clang++")
+endif()
 set_property(GLOBAL PROPERTY FUZZ_TARGETS "")
 
 function(add_fuzz_target name source)
