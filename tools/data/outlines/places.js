@@ -1,4 +1,4 @@
-// Reference places for the geography test of the maps (quiz/tests/MapGeographyTest.cpp): per map,
+// Reference places for the geography test of the maps (quiz/tests/MapGeography_test.cpp): per map,
 // cities on the coast, spread over every coast the map draws, inland capitals, and points of
 // open sea from which the test floods the sea. Longitude and latitude in degrees, to about a
 // hundredth, typed from general knowledge (atlases, no package ships them).

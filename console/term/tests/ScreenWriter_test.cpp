@@ -1,7 +1,7 @@
 // What the screen writer sends: everything once, then only the cells that changed.
+#include "console/term/ScreenWriter.h"
 #include "console/Cp437.h"
 #include "console/Picture.h"
-#include "console/term/ScreenWriter.h"
 #include "console/term/TermInfo.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The key decoder against the bytes that xterm, tmux and the Linux console send for each key.
-#include "console/Keys.h"
 #include "console/term/KeyDecoder.h"
+#include "console/Keys.h"
 
 #include <gtest/gtest.h>
 
