@@ -2,6 +2,7 @@
 // program control. Drawing lives in Graphics.cpp and Text.cpp.
 #include "console/Backends.h"
 #include "console/ConsoleState.h"
+#include "console/Files.h"
 #include "console/HostLink.h"
 #include "console/KeyScript.h"
 #include "console/Speaker.h"
@@ -150,18 +151,16 @@ void chooseBackend(bool preferTerminal) {
         if (!s.backend && display) s.backend = makeWindowBackend(s, error);
         if (!s.backend && terminal && !preferTerminal) s.backend = makeTerminalBackend(s, error);
         if (!s.backend) {
-            std::fprintf(stderr,
-                         "%s: no display and no terminal%s%s; set PC_CONSOLE=headless to run without one\n",
-                         s.programName.c_str(), error.empty() ? "" : ": ", error.c_str());
+            printError(s.programName + ": no display and no terminal" + (error.empty() ? "" : ": ") + error +
+                       "; set PC_CONSOLE=headless to run without one");
             std::exit(2);
         }
     } else {
-        std::fprintf(stderr, "%s: PC_CONSOLE=%s is not one of headless, sdl, term\n", s.programName.c_str(),
-                     choice.c_str());
+        printError(s.programName + ": PC_CONSOLE=" + choice + " is not one of headless, sdl, term");
         std::exit(2);
     }
     if (!s.backend) {
-        std::fprintf(stderr, "%s: PC_CONSOLE=%s: %s\n", s.programName.c_str(), choice.c_str(), error.c_str());
+        printError(s.programName + ": PC_CONSOLE=" + choice + ": " + error);
         std::exit(2);
     }
 }
@@ -171,7 +170,7 @@ void finish() {
     if (!wavPath.empty()) {
         wavTrack.silenceUntil(s.now);
         if (!writeWav(wavPath, wavTrack.samples, wavTrack.synth.sampleRate))
-            std::fprintf(stderr, "cannot write the sound file %s\n", wavPath.c_str());
+            printError("cannot write the sound file " + wavPath);
     }
     if (s.backend) s.backend->shutdown(s);
     trace::close();
@@ -214,8 +213,7 @@ void start(std::string_view programName, bool preferTerminal) {
         s.clockBase = handoverClockBase;
     } else if (const char* c = std::getenv("PC_CLOCK"); c && *c) {
         if (!parseClock(c, s.clockBase)) {
-            std::fprintf(stderr, "%s: PC_CLOCK=\"%s\" is not \"YYYY-MM-DD HH:MM:SS\"\n",
-                         s.programName.c_str(), c);
+            printError(s.programName + ": PC_CLOCK=\"" + c + "\" is not \"YYYY-MM-DD HH:MM:SS\"");
             std::exit(2);
         }
     } else {
@@ -391,10 +389,12 @@ void pauseSteps(double n) {
 
 // --- Programs ------------------------------------------------------------------------------------
 
+void printError(const std::string& text) { std::fprintf(stderr, "%s\n", visibleText(text).c_str()); }
+
 void endWithMessage(const std::string& message, int status) {
     trace::event("exit", {{"status", static_cast<long long>(status)}});
     finish();
-    if (!message.empty()) std::fprintf(stderr, "%s: %s\n", theState.programName.c_str(), message.c_str());
+    if (!message.empty()) printError(theState.programName + ": " + message);
     std::fflush(nullptr);
     std::_Exit(status);
 }
@@ -465,8 +465,7 @@ void endIntoProgram(const std::vector<std::string>& arguments) {
     std::vector<char*> argv = argumentPointers(arguments);
     execvp(argv[0], argv.data());
     // The backend has already given the terminal back: only a message is left to give.
-    std::fprintf(stderr, "%s: cannot start %s: %s\n", theState.programName.c_str(), arguments[0].c_str(),
-                 std::strerror(errno));
+    printError(theState.programName + ": cannot start " + arguments[0] + ": " + std::strerror(errno));
     std::_Exit(1);
 }
 
@@ -489,7 +488,7 @@ int runHandedOver(const std::vector<std::string>& arguments) {
     pid_t child = fork();
     if (child == 0) {
         execvp(argv[0], argv.data());
-        std::fprintf(stderr, "cannot start %s: %s\n", arguments[0].c_str(), std::strerror(errno));
+        printError("cannot start " + arguments[0] + ": " + std::strerror(errno));
         std::_Exit(127);
     }
     int status = -1;

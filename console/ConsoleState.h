@@ -81,6 +81,9 @@ ConsoleState& state();
 // Ends the program with a message on standard error (none when empty) and the status, after
 // the trace, the last screen and the terminal or window are taken care of.
 [[noreturn]] void endWithMessage(const std::string& message, int status);
+// Writes a line to standard error with its control characters shown escaped: messages quote
+// file names, settings and file contents, which must not act on the terminal.
+void printError(const std::string& text);
 
 // Sets one pixel of the display memory in a graphics mode; off-screen pixels are ignored.
 void putPixel(int x, int y, int colour);

@@ -1,19 +1,22 @@
 // The headless backend: keys from a script, time that runs as fast as the CPU allows, snapshots
 // on request. Tests drive every program through it.
 #include "console/Backends.h"
+#include "console/ConsoleState.h"
+#include "console/Files.h"
 #include "console/KeyScript.h"
 #include "console/Picture.h"
 #include "console/Trace.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <string_view>
 
 namespace console {
 namespace {
+
+// A key script is a short text; a file far larger is a mistake in the test.
+constexpr std::size_t largestKeyScript = 16 << 20;
 
 class HeadlessBackend final : public Backend {
 public:
@@ -49,8 +52,7 @@ public:
             ScriptEvent& e = events[next];
             if (e.kind == ScriptEvent::Kind::Snap) {
                 if (writeSnapshot(s, snapDir, e.text).empty())
-                    std::fprintf(stderr, "cannot write the snapshot %s in %s\n", e.text.c_str(),
-                                 snapDir.c_str());
+                    printError("cannot write the snapshot " + e.text + " in " + snapDir);
                 consume(s.now);
                 continue;
             }
@@ -66,7 +68,7 @@ public:
 
     void shutdown(const ConsoleState& s) override {
         if (!snapDir.empty() && writeSnapshot(s, snapDir, "final").empty())
-            std::fprintf(stderr, "cannot write the final snapshot in %s\n", snapDir.c_str());
+            printError("cannot write the final snapshot in " + snapDir);
     }
 
     std::string remainingScript() {
@@ -83,16 +85,14 @@ std::unique_ptr<Backend> makeHeadlessBackend() {
     auto b = std::make_unique<HeadlessBackend>();
     b->lastEventTime = state().now;
     if (const char* path = std::getenv("PC_KEYS"); path && *path) {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            std::fprintf(stderr, "cannot read the key script %s\n", path);
+        const Result<std::string> text = readWholeFile(path, largestKeyScript);
+        if (!text) {
+            printError("cannot read the key script " + text.error());
             std::exit(2);
         }
-        std::stringstream text;
-        text << in.rdbuf();
-        auto parsed = parseKeyScript(text.str());
+        auto parsed = parseKeyScript(*text);
         if (!parsed.error.empty()) {
-            std::fprintf(stderr, "key script %s: %s\n", path, parsed.error.c_str());
+            printError("key script " + std::string(path) + ": " + parsed.error);
             std::exit(2);
         }
         b->events = std::move(parsed.events);

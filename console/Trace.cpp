@@ -32,7 +32,7 @@ void appendJsonString(std::string& out, std::string_view text) {
 void open(const std::string& path, bool append) {
     close();
     file = std::fopen(path.c_str(), append ? "a" : "w");
-    if (!file) std::fprintf(stderr, "cannot write the trace file %s\n", path.c_str());
+    if (!file) printError("cannot write the trace file " + path);
 }
 
 bool enabled() { return file != nullptr; }

@@ -95,6 +95,23 @@ TEST(UnreadableFile, StopsTheQuizNamingTheFileAndTheReason) {
     }
 }
 
+// A message that quotes a file shows its control characters escaped, so that they cannot retitle
+// or clear the user's terminal.
+TEST(UnreadableFile, AQuotedPointerIsShownEscaped) {
+    testsupport::RunOptions options;
+    options.keys = "1Ann<Enter>611";
+    options.folder = testsupport::scratchFolder();
+    for (const auto& f : gameflow::fixtureFiles()) {
+        if (f.filename() != "POINTER") options.files.push_back(f);
+    }
+    std::ofstream(options.folder / "POINTER", std::ios::binary) << "\x1b]0;owned\a\x1b[2J\rbad\x9b\n";
+    const auto run = testsupport::runHeadless("quiz", options);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errorOutput,
+              "quiz: POINTER does not hold a number: \"\\x1b]0;owned\\x07\\x1b[2J\\rbad\\x9b\"\n");
+    fs::remove_all(options.folder);
+}
+
 }  // namespace
 
 }  // namespace quiz
