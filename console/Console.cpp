@@ -199,6 +199,14 @@ void spend(double seconds) {
     pace(1.0 / 60);  // an animation that polls no keys is still shown at the display's pace
 }
 
+void signalKeysAsKeys(bool on) {
+    ConsoleState& s = state();
+    s.signalKeysAsKeys = on;
+    if (s.backend) {
+        s.backend->applySignalKeys(on);
+    }
+}
+
 void start(std::string_view programName, bool preferTerminal) {
     ConsoleState& s = theState;
     startUnderHost(preferTerminal);

@@ -32,6 +32,11 @@ struct LockKeys {
 // reads the headless settings and opens the trace. `preferTerminal` makes a terminal the first
 // automatic choice even when a display is there (the menu runtime).
 void start(std::string_view programName, bool preferTerminal = false);
+// Ctrl+C, Ctrl+\ and Ctrl+Z reach the program as keys ("\x03", "\x1c", "\x1a") instead of
+// ending or stopping it: on a terminal its signal characters are off while the program's own
+// screens are shown. A program started by runProgram or taking over by endIntoProgram gets the
+// terminal with its usual settings. Before start, or at any time after it.
+void signalKeysAsKeys(bool on);
 
 // --- Display ---------------------------------------------------------------------------------
 void setMode(Mode mode);

@@ -52,6 +52,8 @@ public:
     virtual void resume(ConsoleState&) {}
     // Last call before the process ends or replaces itself.
     virtual void shutdown(const ConsoleState&) {}
+    // Ctrl+C, Ctrl+\ and Ctrl+Z as keys (see console::signalKeysAsKeys).
+    virtual void applySignalKeys(bool) {}
 };
 
 struct ConsoleState {
@@ -71,6 +73,7 @@ struct ConsoleState {
     std::unique_ptr<Backend> backend;
     bool started = false;
     bool dirty = false;  // the screen changed since a backend last showed it
+    bool signalKeysAsKeys = false;
     // clearScreen ran since the start or since the screen was last taken back from a command
     // interpreter: the text screen holds what the program printed for the next one.
     bool clearedSinceTakenBack = false;

@@ -52,8 +52,8 @@ std::optional<Verifier> passwordDialog(RuntimeState& state) {
         std::string key = waitKey(state, true);
         if (key == console::keys::extended(console::keys::scanLeft)) {
             key = "\b";
-        } else if (key.size() == 2 && key[0] == '\0') {
-            continue;
+        } else if ((key.size() == 2 && key[0] == '\0') || key == "\x03" || key == "\x1c" || key == "\x1a") {
+            continue;  // keys without a character, and the signal keys
         }
         if (key == "\x1b" || (key == "\r" && typed.empty())) {
             return std::nullopt;

@@ -25,6 +25,8 @@ const console::ProgramInfo info{
 int main(int argc, char** argv) {
     // Only the exact words: any other command line is read for its option letters.
     console::answerHelpOrVersion(argc, argv, info);
+    // A locked menu must not be left by a signal key: they are keys here, and do nothing.
+    console::signalKeysAsKeys(true);
     console::start("WFRN", /*preferTerminal=*/true);
     const std::string settings = menu::passwordSettingsProblem();
     if (!settings.empty()) {

@@ -104,6 +104,7 @@ public:
     void ringBell() override { writeAll("\a"); }
 
     void suspend() override { lendTerminal(); }
+    void applySignalKeys(bool on) override { setSignalKeysAsKeys(on); }
 
     void showOnOwnScreen(const ConsoleState& s) override { writeAll(ownScreenText(s)); }
 
@@ -329,6 +330,7 @@ std::unique_ptr<Backend> makeTerminalBackend(ConsoleState& s, std::string& error
     codes.leave = std::string("\x18\x1b[0m") + (b->linuxConsole ? "\x1b[H\x1b[2J" : "") + "\x1b[?7h" +
                   defaultCursorShapeBytes(b->writer.cursorCodes) + "\x1b[?25h\x1b[?1036r\x1b[?1049l";
     b->baseLeave = codes.leave;
+    setSignalKeysAsKeys(s.signalKeysAsKeys);
     if (!takeTerminal(inFd, outFd, codes, error)) {
         closeKeyDecoder(b->decoder);
         return nullptr;

@@ -28,6 +28,7 @@ SavedTerminal term;
 volatile sig_atomic_t entered = 0;  // raw mode and alternate screen are on
 volatile sig_atomic_t taken = 0;    // between takeTerminal and giveBackTerminal
 volatile sig_atomic_t lent = 0;     // a command interpreter has the terminal
+bool signalKeys = false;            // ISIG off in the raw settings
 volatile sig_atomic_t stoppedByUs = 0;
 volatile sig_atomic_t reasons = 0;
 
@@ -174,12 +175,13 @@ bool takeTerminal(int inFd, int outFd, const TerminalCodes& codes, std::string& 
     term.in = inFd;
     term.out = outFd;
     term.raw = term.saved;
-    // Raw input, but Ctrl+C, Ctrl+\ and Ctrl+Z still act on the program.
+    // Raw input; Ctrl+C, Ctrl+\ and Ctrl+Z still act on the program unless they are to be keys.
     term.raw.c_iflag &=
             ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
     term.raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     term.raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
     term.raw.c_cflag = (term.raw.c_cflag & ~static_cast<tcflag_t>(CSIZE | PARENB)) | CS8;
+    if (signalKeys) term.raw.c_lflag &= ~static_cast<tcflag_t>(ISIG);
     term.raw.c_cc[VMIN] = 1;
     term.raw.c_cc[VTIME] = 0;
     copyCodes(term.enter, term.enterLength, codes.enter);
@@ -220,6 +222,17 @@ void retakeTerminal() {
     lent = 0;
     installOwnHandlers();
     enterNow();
+}
+
+void setSignalKeysAsKeys(bool on) {
+    signalKeys = on;
+    if (!taken) return;  // takeTerminal applies it
+    if (on) {
+        term.raw.c_lflag &= ~static_cast<tcflag_t>(ISIG);
+    } else {
+        term.raw.c_lflag |= term.saved.c_lflag & ISIG;
+    }
+    if (entered && !lent) tcsetattr(term.in, TCSADRAIN, &term.raw);
 }
 
 void setLeaveCodes(const std::string& leave) {

@@ -21,6 +21,9 @@ void giveBackTerminal();
 // and Ctrl+Z; then take the terminal back.
 void lendTerminal();
 void retakeTerminal();
+// Ctrl+C, Ctrl+\ and Ctrl+Z as input bytes (the terminal's signal characters off) while the
+// terminal is taken; a lent or given-back terminal has its own settings.
+void setSignalKeysAsKeys(bool on);
 // The leave codes may change while running (e.g. pictures to delete).
 void setLeaveCodes(const std::string& leave);
 

@@ -61,7 +61,7 @@ protected:
     void SetUp() override {
         if (!termtest::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
         if (!fs::exists(GetParam())) GTEST_SKIP() << GetParam() << " is not installed";
-        home = launchtest::makeLaunchHome();
+        home = launchtest::makeLaunchHome(menuSource());
         pane = std::make_unique<termtest::TmuxTerminal>(
                 std::string("env -u COMSPEC SHELL=") + GetParam() +
                         " PC_CONSOLE=term ./WFRN; echo \"ended $?\"; sleep 600",
@@ -75,12 +75,14 @@ protected:
         pane->sendKeys({"x"});  // the day's first start waits for a key
         ASSERT_TRUE(menuShown()) << pane->screen();
     }
+    virtual std::string menuSource() const { return "launch.menu"; }
+    virtual std::string menuTitle() const { return "Launch Test"; }
     bool takenOver() { return pane->format("#{alternate_on}") == "1"; }
     bool ended() { return pane->screen().find("ended ") != std::string::npos; }
     // The menu drawn by a running WFRN.
     bool menuShown() {
         return termtest::eventually(
-                [&] { return takenOver() && pane->screen().find("Launch Test") != std::string::npos; });
+                [&] { return takenOver() && pane->screen().find(menuTitle()) != std::string::npos; });
     }
     // After a launch of the counting item: its line written and the menu back.
     bool launchedAndBack(std::size_t launches) {
@@ -171,6 +173,76 @@ TEST_P(LaunchTerminal, TheExitDialogsYEndsTheRuntimeAndRestoresTheTerminal) {
     EXPECT_EQ(pane->format("#{cursor_flag}"), "1") << "the cursor is shown again";
     EXPECT_TRUE(termtest::eventually([&] { return !fs::exists(fs::path("/proc") / std::to_string(pid)); }))
             << "the runtime's process has ended";
+}
+
+// --- Ctrl+C, Ctrl+\ and Ctrl+Z at the runtime's own screens -----------------------------------
+
+const std::string signalKeys = "\x03\x1c\x1a";
+
+// The runtime's process neither ended nor stopped.
+bool runsOn(int pid) {
+    std::ifstream stat(fs::path("/proc") / std::to_string(pid) / "stat");
+    std::string text;
+    std::getline(stat, text);
+    const std::size_t close = text.rfind(')');
+    return close != std::string::npos && text.size() > close + 2 && text[close + 2] != 'T' &&
+           text[close + 2] != 'Z';
+}
+
+TEST_P(LaunchTerminal, SignalKeysAreKeysAtTheMenuAndInAPrompt) {
+    const int pid = runtimePid();
+    pane->sendBytes(signalKeys);
+    pane->sendKeys({"Enter"});  // read after the three: the runtime took them as keys
+    ASSERT_TRUE(pane->waitForText("Name?")) << pane->screen();
+    EXPECT_TRUE(runsOn(pid));
+    pane->sendBytes(signalKeys);
+    pane->sendKeys({"-l", "ann"});
+    pane->sendKeys({"Enter"});
+    ASSERT_TRUE(termtest::eventually([&] { return fs::exists(home / "said.txt"); })) << pane->screen();
+    EXPECT_EQ(fileText(home / "said.txt"), "ann\n") << "the keys typed nothing";
+    ASSERT_TRUE(menuShown()) << pane->screen();
+    EXPECT_EQ(runtimePid(), pid);
+    EXPECT_FALSE(ended());
+}
+
+class LockedTerminal : public LaunchTerminal {
+protected:
+    std::string menuSource() const override { return "lock.menu"; }
+    std::string menuTitle() const override { return "Locked"; }
+};
+
+INSTANTIATE_TEST_SUITE_P(Shells, LockedTerminal, testing::Values("/bin/bash", "/bin/dash"),
+                         [](const auto& info) { return fs::path(info.param).filename().string(); });
+
+TEST_P(LockedTerminal, ThePasswordDialogsTakeSignalKeysAndTheShellGetsThemBack) {
+    const int pid = runtimePid();
+    pane->sendBytes(signalKeys);
+    pane->sendKeys({"F3"});
+    ASSERT_TRUE(pane->waitForText("Enter Password")) << pane->screen();
+    pane->sendBytes(signalKeys);
+    pane->sendKeys({"-l", "boss"});  // still the whole password: the keys counted for nothing
+    pane->sendKeys({"Enter"});
+    ASSERT_TRUE(pane->waitForText("Wayfinder Shell\n" + home.string() + ">")) << pane->screen();
+    // The shell has the terminal with its signals: Ctrl+C ends what it runs.
+    pane->sendKeys({"-l", "sleep 60"});
+    pane->sendKeys({"Enter"});
+    ASSERT_TRUE(termtest::eventually([&] { return descendants(pid).size() >= 2; })) << pane->screen();
+    pane->sendBytes("\x03");
+    pane->sendKeys({"-l", "echo \"slept $?\""});
+    pane->sendKeys({"Enter"});
+    ASSERT_TRUE(pane->waitForText("slept 130")) << pane->screen();
+    pane->sendKeys({"-l", "exit"});
+    pane->sendKeys({"Enter"});
+    ASSERT_TRUE(menuShown()) << pane->screen();
+    EXPECT_EQ(runtimePid(), pid);
+    pane->sendKeys({"F5"});
+    ASSERT_TRUE(pane->waitForText("Enter Password")) << pane->screen();
+    pane->sendBytes(signalKeys);
+    EXPECT_TRUE(runsOn(pid));
+    pane->sendKeys({"-l", "boss"});
+    pane->sendKeys({"Enter"});
+    ASSERT_TRUE(termtest::eventually([&] { return ended(); })) << pane->screen();
+    EXPECT_NE(pane->screen().find("ended 0"), std::string::npos) << pane->screen();
 }
 
 }  // namespace
