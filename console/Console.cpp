@@ -1,6 +1,7 @@
 // The console's one state, its timeline, the keyboard, the speaker, the clock, the generator and
 // program control. Drawing lives in Graphics.cpp and Text.cpp.
 #include "console/Backends.h"
+#include "console/CommandInterpreter.h"
 #include "console/ConsoleState.h"
 #include "console/Files.h"
 #include "console/HostLink.h"
@@ -475,12 +476,6 @@ void endIntoProgram(const std::vector<std::string>& arguments) {
     // The backend has already given the terminal back: only a message is left to give.
     printError(theState.programName + ": cannot start " + arguments[0] + ": " + std::strerror(errno));
     std::_Exit(1);
-}
-
-std::string commandInterpreter() {
-    for (const char* var : {"COMSPEC", "SHELL"})
-        if (const char* v = std::getenv(var); v && *v) return v;
-    return "/bin/sh";
 }
 
 namespace {

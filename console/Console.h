@@ -111,7 +111,8 @@ void pauseSteps(double n);
 int runCommandInterpreter(const std::optional<std::string>& command);
 // Runs the program arguments[0] (looked up in PATH when it holds no "/") with the arguments
 // after it, the screen handed over and taken back as for runCommandInterpreter. Returns its
-// exit status, -1 when it could not be started.
+// exit status: 127 when it could not be started, -1 when there is nothing to run, the process
+// could not be made or the program ended by a signal.
 int runProgram(const std::vector<std::string>& arguments);
 // Ends the program as endProgram does (the terminal or window restored), then puts the program
 // arguments[0] with its arguments in its place: same process, same terminal, same parent. On

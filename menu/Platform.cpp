@@ -1,5 +1,6 @@
 #include "menu/Platform.h"
 
+#include "console/CommandInterpreter.h"
 #include "console/Files.h"
 
 #include <algorithm>
@@ -213,14 +214,6 @@ std::optional<std::string> environment(const char* name) {
     return std::string(value);
 }
 
-std::string commandInterpreter() {
-    for (const char* name : {"COMSPEC", "SHELL"}) {
-        const std::optional<std::string> value = environment(name);
-        if (value && !value->empty()) {
-            return *value;
-        }
-    }
-    return "/bin/sh";
-}
+std::string commandInterpreter() { return console::commandInterpreter(); }
 
 }  // namespace menu::platform
