@@ -28,7 +28,8 @@ void SpeakerSynth::render(double hz, std::size_t count, std::vector<std::int16_t
     const double highPassR = 1.0 / (1.0 + 2 * M_PI * 120.0 / rate);
     const double lowPassA = 1.0 - std::exp(-2 * M_PI * 5000.0 / rate);
     const double dt = hz > 0 ? std::min(hz / rate, 0.5) : 0;
-    out.reserve(out.size() + count);
+    // Grown by the vector's own doubling: reserving the exact new size at every tone made each
+    // tone copy the whole recording, so a long game took minutes to record.
     for (std::size_t i = 0; i < count; ++i) {
         double v = 0;
         if (hz > 0) {
