@@ -110,19 +110,28 @@ void drawBuildAllStop(const RuntimeState& state, std::string_view reason) {
 }
 
 void showMenuFault(RuntimeState& state, std::string_view message) {
-    constexpr std::string_view hint = "Press any key to return to the previous menu";
+    showFaultBox(state, message, "Press any key to return to the previous menu", FaultText::centred);
+}
+
+void showFaultBox(const RuntimeState& state, std::string_view message, std::string_view hint,
+                  FaultText layout) {
+    constexpr int firstRow = 11, lastRow = 15;  // the box and its shadow
+    SaveBuffer under;
+    saveRect(firstRow, 1, lastRow, console::textColumns, under, 0);
     const std::string_view shown = message.substr(0, 74);
     const std::size_t width = std::max(shown.size(), hint.size()) + 4;
     const int c1 = centredColumn(width);
     const int c2 = c1 + static_cast<int>(width) - 1;
-    shadeRect(12, c1 + 1, 15, c2 + 1, state.shadowAttr);
-    fillRect(11, c1, 14, c2, state.colours.alertColour, ' ');
-    console::setCursor(12, centredColumn(shown.size()));
+    shadeRect(firstRow + 1, c1 + 1, lastRow, c2 + 1, state.shadowAttr);
+    fillRect(firstRow, c1, lastRow - 1, c2, state.colours.alertColour, ' ');
+    const bool centred = layout == FaultText::centred;
+    console::setCursor(12, centred ? centredColumn(shown.size()) : c1 + 2);
     fastPrint(shown, keepAttribute);
-    console::setCursor(13, centredColumn(hint.size()));
+    console::setCursor(13, centred ? centredColumn(hint.size()) : c1 + 2);
     fastPrint(hint, keepAttribute);
     playTune(state.alertTune);
     waitForAnyKey();
+    restoreRect(firstRow, 1, lastRow, console::textColumns, under, 0);
 }
 
 }  // namespace menu

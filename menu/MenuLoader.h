@@ -46,4 +46,11 @@ void drawBuildAllStop(const RuntimeState& state, std::string_view reason);
 // A box naming a menu file that cannot be used; waits for a key.
 void showMenuFault(RuntimeState& state, std::string_view message);
 
+enum class FaultText { centred, leftAligned };
+// A box in the alert colour with a message (cut to 74 characters) and a hint below it, and the
+// alert tune; waits for a key, then puts back the screen under the box and its shadow, so that
+// what comes next (an exit dialog, say) is not drawn over its remains.
+void showFaultBox(const RuntimeState& state, std::string_view message, std::string_view hint,
+                  FaultText layout);
+
 }  // namespace menu

@@ -3,6 +3,7 @@
 #include "console/Console.h"
 #include "menu/Actions.h"
 #include "menu/MenuFile.h"
+#include "menu/MenuLoader.h"
 #include "menu/Platform.h"
 #include "menu/ScreenRoutines.h"
 #include "menu/SystemHelpers.h"
@@ -49,19 +50,8 @@ void keepWithinLimit(Trail& trail) {
 // Tells the user that the trail could not be written, so that a menu that does not come back
 // after a program is explained; waits for a key.
 void showTrailFault(const RuntimeState& state, const std::string& reason) {
-    const std::string message = "Cannot write the trail file " + std::string(trailFileName) + ": " + reason;
-    const std::string shown = message.substr(0, 74);
-    constexpr std::string_view hint = "Press any key to go on";
-    const int width = static_cast<int>(std::max(shown.size(), hint.size())) + 4;
-    const int c1 = std::max(1, 41 - width / 2);
-    shadeRect(12, c1 + 1, 15, c1 + width, state.shadowAttr);
-    fillRect(11, c1, 14, c1 + width - 1, state.colours.alertColour, ' ');
-    console::setCursor(12, c1 + 2);
-    fastPrint(shown, keepAttribute);
-    console::setCursor(13, c1 + 2);
-    fastPrint(hint, keepAttribute);
-    playTune(state.alertTune);
-    waitForAnyKey();
+    showFaultBox(state, "Cannot write the trail file " + std::string(trailFileName) + ": " + reason,
+                 "Press any key to go on", FaultText::leftAligned);
 }
 
 // The trail written to a new file in the same folder, then renamed over the old one: a reader

@@ -34,6 +34,19 @@ bool shows(const testsupport::RunResult& r, const std::string& snapshot, const s
     return r.snapshotText(snapshot).find(text) != std::string::npos;
 }
 
+// The characters of a snapshot row (written as UTF-8).
+std::u32string characters(const std::string& utf8) {
+    std::u32string out;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if ((c & 0xC0) != 0x80)
+            out += c < 0x80 ? c : c < 0xE0 ? c & 0x1F : c < 0xF0 ? c & 0x0F : c & 0x07;
+        else
+            out.back() = (out.back() << 6) | (c & 0x3F);
+    }
+    return out;
+}
+
 std::string quoted(const fs::path& p) { return termtest::shellQuote(p.string()); }
 
 // A headless session of WFRN in `home` started through `launcher` (shell words put in front of
@@ -195,6 +208,44 @@ TEST(UnreadableHome, EndsWithTheDiskError) {
             << "also after the terminal is given back: " << r.errorOutput;
     EXPECT_EQ(screen.find("Please start Wayfinder Runtime"), std::string::npos)
             << "the program file is there";
+}
+
+// --- A home folder that cannot be written ------------------------------------------------------
+
+// A launch in a read-only home: the trail's box, then the batch's, then the exit dialog (there is
+// no trail to go back to), drawn over the menu as it was, not over the remains of the boxes.
+TEST(ReadOnlyHome, TheExitDialogIsDrawnOverTheWholeMenu) {
+    const fs::path home = launchtest::makeLaunchHome("faults.menu");
+    const fs::path out = testsupport::scratchFolder();
+    std::string launcher;
+    if (::geteuid() == 0) {
+        if (std::system("command -v setpriv >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "setpriv is not installed";
+        launcher = "setpriv --bounding-set -dac_override --inh-caps -dac_override";
+    }
+    fs::permissions(home, fs::perms::owner_read | fs::perms::owner_exec);
+    const auto r =
+            runThrough(launcher, home,
+                       "<snap:start>kx<snap:menu><Down><Enter><snap:trail>k<snap:batch>k<snap:exit>", out);
+    fs::permissions(home, fs::perms::owner_all);
+    EXPECT_TRUE(shows(r, "start", "Cannot write the trail file Trail")) << r.snapshotText("start");
+    EXPECT_TRUE(shows(r, "trail", "Cannot write the trail file Trail")) << r.snapshotText("trail");
+    EXPECT_TRUE(shows(r, "batch", "WF.Bat cannot be written in the home folder")) << r.snapshotText("batch");
+    const std::string menu = r.snapshotText("menu"), exit = r.snapshotText("exit");
+    ASSERT_FALSE(exit.empty());
+    EXPECT_EQ(exit.find("Cannot write"), std::string::npos) << exit;
+    EXPECT_EQ(exit.find("cannot be written"), std::string::npos) << exit;
+    // Outside the exit dialog and its shadow every row of the box area is the menu's.
+    for (int row = 10; row <= 16; ++row) {
+        const std::u32string before = characters(snapshotRow(menu, row)),
+                             after = characters(snapshotRow(exit, row));
+        ASSERT_EQ(before.size(), 80u);
+        ASSERT_EQ(after.size(), 80u);
+        EXPECT_TRUE(after.substr(0, 27) == before.substr(0, 27)) << "row " << row;
+        EXPECT_TRUE(after.substr(52) == before.substr(52)) << "row " << row;
+    }
+    fs::remove_all(home);
+    fs::remove_all(out);
 }
 
 // --- Menu files taken away between two menus ---------------------------------------------------

@@ -165,10 +165,13 @@ TEST_F(Loader, AnUnusableSubmenuIsNamedOnTheScreenAndReportedToTheCaller) {
     fs::create_symlink("/proc/self/mem", "FAILING.WFM");
     for (const Case& c : cases) {
         if (!c.bytes.empty()) write(c.name + ".WFM", c.bytes);
+        menu::MenuFileContent content;
+        EXPECT_EQ(menu::readMenuFile(c.name, content), c.shown);
         console::typeAhead("x");  // the key that closes the message
         state_.currentMenu = c.name;
+        const std::string before = rowText(12);
         EXPECT_EQ(menu::loadMenu(state_), menu::LoadStatus::unusable) << c.name;
-        EXPECT_NE(rowText(12).find(c.shown), std::string::npos) << rowText(12);
+        EXPECT_EQ(rowText(12), before) << "the screen under the box is given back";
         EXPECT_EQ(console::pollKey(), "");
         EXPECT_EQ(state_.menu.itemCount, 0);
     }
