@@ -425,24 +425,11 @@ void WindowBackend::present(ConsoleState& s) {
     if (whole) scaler.configure(size.width, size.height, pictureRect(surface->w, surface->h));
 
     // The native pixels that changed since the last frame shown.
-    int x0 = size.width, y0 = size.height, x1 = -1, y1 = -1;
-    if (!whole) {
-        for (int y = 0; y < size.height; ++y) {
-            const std::uint32_t* now = frame.data() + static_cast<std::ptrdiff_t>(y) * size.width;
-            const std::uint32_t* was = shownFrame.data() + static_cast<std::ptrdiff_t>(y) * size.width;
-            if (std::equal(now, now + size.width, was)) continue;
-            y0 = std::min(y0, y);
-            y1 = y;
-            for (int x = 0; x < size.width; ++x)
-                if (now[x] != was[x]) {
-                    x0 = std::min(x0, x);
-                    x1 = std::max(x1, x);
-                }
-        }
-    }
+    PictureRect changed = whole ? PictureRect{0, 0, size.width, size.height}
+                                : changedPixels(frame.data(), shownFrame.data(), size.width, size.height);
     frame.swap(shownFrame);
     shownSize = size;
-    if (!whole && x1 < 0) {
+    if (changed.width == 0) {
         if (needPresent) SDL_UpdateWindowSurface(window);  // exposed: show the same pixels again
         return;
     }
@@ -451,20 +438,22 @@ void WindowBackend::present(ConsoleState& s) {
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
     auto* pixels = static_cast<std::uint32_t*>(target->pixels);
     const int pitch = target->pitch / 4;
-    PictureRect area = whole ? scaler.picture : scaler.affected(x0, y0, x1, y1);
+    PictureRect area = whole ? scaler.picture
+                             : scaler.affected(changed.x, changed.y, changed.x + changed.width - 1,
+                                               changed.y + changed.height - 1);
     if (whole)
         for (int y = 0; y < target->h; ++y)
             std::fill_n(pixels + static_cast<std::ptrdiff_t>(y) * pitch, target->w, 0u);
     scaler.scale(shownFrame.data(), size.width, pixels, pitch, area);
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
 
-    SDL_Rect changed{area.x, area.y, area.width, area.height};
-    if (whole) changed = {0, 0, surface->w, surface->h};
-    if (staging) SDL_BlitSurface(staging, &changed, surface, &changed);
+    SDL_Rect updated{area.x, area.y, area.width, area.height};
+    if (whole) updated = {0, 0, surface->w, surface->h};
+    if (staging) SDL_BlitSurface(staging, &updated, surface, &updated);
     if (whole)
         SDL_UpdateWindowSurface(window);
     else
-        SDL_UpdateWindowSurfaceRects(window, &changed, 1);
+        SDL_UpdateWindowSurfaceRects(window, &updated, 1);
 }
 
 void WindowBackend::toggleFullscreen() {

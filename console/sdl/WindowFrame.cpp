@@ -79,6 +79,24 @@ std::vector<std::uint8_t> frameRgb(const ConsoleState& s, bool cursorOn) {
     return rgb;
 }
 
+PictureRect changedPixels(const std::uint32_t* now, const std::uint32_t* was, int width, int height) {
+    int x0 = width, y0 = height, x1 = -1, y1 = -1;
+    for (int y = 0; y < height; ++y) {
+        const std::uint32_t* a = now + static_cast<std::ptrdiff_t>(y) * width;
+        const std::uint32_t* b = was + static_cast<std::ptrdiff_t>(y) * width;
+        if (std::equal(a, a + width, b)) continue;
+        y0 = std::min(y0, y);
+        y1 = y;
+        for (int x = 0; x < width; ++x)
+            if (a[x] != b[x]) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+            }
+    }
+    if (x1 < 0) return {0, 0, 0, 0};
+    return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
 PictureRect pictureRect(int outputWidth, int outputHeight) {
     int w = outputWidth, h = outputHeight;
     if (static_cast<long>(w) * 3 > static_cast<long>(h) * 4)

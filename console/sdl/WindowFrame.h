@@ -30,6 +30,10 @@ std::vector<std::uint8_t> frameRgb(const ConsoleState& s, bool cursorOn);
 struct PictureRect {
     int x, y, width, height;
 };
+// The smallest rectangle of pixels in which two frames of `width` x `height` pixels differ;
+// width 0 when they are the same.
+PictureRect changedPixels(const std::uint32_t* now, const std::uint32_t* was, int width, int height);
+
 // The largest 4:3 picture in an output of the given size, centred; the rest stays black.
 PictureRect pictureRect(int outputWidth, int outputHeight);
 
