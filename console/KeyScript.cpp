@@ -2,9 +2,44 @@
 
 #include "console/Keys.h"
 
+#include <cctype>
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 
 namespace console {
+namespace {
+
+// The seconds of a wait, written shortest and read back exactly. The web build's C++ library has
+// no floating-point from_chars and to_chars; the C library's conversions serve there.
+bool parseSeconds(std::string_view text, double& seconds) {
+#if defined(__EMSCRIPTEN__)
+    std::string copy(text);
+    if (copy.empty() || !(std::isdigit(static_cast<unsigned char>(copy[0])) || copy[0] == '.')) return false;
+    char* end = nullptr;
+    seconds = std::strtod(copy.c_str(), &end);
+    return end == copy.c_str() + copy.size();
+#else
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+    return ec == std::errc() && end == text.data() + text.size();
+#endif
+}
+
+std::string secondsText(double seconds) {
+    char buffer[64];
+#if defined(__EMSCRIPTEN__)
+    for (int precision = 1; precision <= 17; ++precision) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", precision, seconds);
+        if (std::strtod(buffer, nullptr) == seconds) break;
+    }
+    return buffer;
+#else
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, seconds);
+    return std::string(buffer, end);
+#endif
+}
+
+}  // namespace
 
 KeyScriptResult parseKeyScript(std::string_view s) {
     KeyScriptResult result;
@@ -31,8 +66,7 @@ KeyScriptResult parseKeyScript(std::string_view s) {
         if (name.starts_with("wait:")) {
             auto number = name.substr(5);
             double seconds = 0;
-            auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), seconds);
-            if (ec != std::errc() || end != number.data() + number.size() || seconds < 0) {
+            if (!parseSeconds(number, seconds) || seconds < 0) {
                 result.error = "bad wait <" + std::string(name) + ">";
                 return result;
             }
@@ -53,12 +87,7 @@ std::string formatKeyScript(const std::vector<ScriptEvent>& events) {
     std::string out;
     for (const auto& e : events) {
         switch (e.kind) {
-            case ScriptEvent::Kind::Wait: {
-                char buffer[64];
-                auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, e.seconds);
-                out += "<wait:" + std::string(buffer, end) + ">";
-                break;
-            }
+            case ScriptEvent::Kind::Wait: out += "<wait:" + secondsText(e.seconds) + ">"; break;
             case ScriptEvent::Kind::Snap: out += "<snap:" + e.text + ">"; break;
             case ScriptEvent::Kind::Key:
                 if (e.text == "<") {
