@@ -22,6 +22,8 @@ struct WindowHooks {
 std::unique_ptr<Backend> makeWindowBackend(ConsoleState& state, std::string& error,
                                            const WindowHooks& hooks = {});
 std::unique_ptr<Backend> makeTerminalBackend(ConsoleState& state, std::string& error);
+// The web page (in the web build only).
+std::unique_ptr<Backend> makeWebBackend(ConsoleState& state, std::string& error);
 
 // A program of ours under the console host (whose socket is at `socketPath`): it draws in the
 // host's window. nullptr with `error` set when the host cannot be reached.

@@ -141,6 +141,10 @@ void chooseBackend(bool preferTerminal) {
     }
     if (choice == "headless") {
         s.backend = makeHeadlessBackend();
+#if defined(__EMSCRIPTEN__)
+    } else if (choice.empty() || choice == "web") {
+        s.backend = makeWebBackend(s, error);
+#endif
     } else if (choice == "sdl") {
         s.backend = makeWindowBackend(s, error);
     } else if (choice == "term") {
@@ -247,7 +251,7 @@ void start(std::string_view programName, bool preferTerminal) {
 std::string pollKey() {
     ConsoleState& s = theState;
     s.now += timing::keyPoll;
-    pace(timing::paceSlack);
+    pace(s.backend ? s.backend->pollSlack() : timing::paceSlack);
     if (s.backend) s.backend->collectKeys(s, 0);
     if (s.keys.empty()) {
         lastPollEmpty = true;
@@ -456,11 +460,17 @@ std::vector<char*> argumentPointers(const std::vector<std::string>& arguments) {
 }  // namespace
 
 void replaceProgram(const std::string& name) {
+    Backend* host = theState.backend.get();
+    const bool hosted = host && host->startsPrograms();
     std::string path = name.find('/') == std::string::npos ? "./" + name : name;
-    if (access(path.c_str(), X_OK) != 0)
+    if (!hosted && access(path.c_str(), X_OK) != 0)
         stopProgram("cannot start the program " + name + ": " + std::strerror(errno));
     trace::event("exec", {{"program", name}});
     prepareTakeover();
+    if (hosted) {
+        host->startProgram(theState, name);
+        std::_Exit(0);
+    }
     execl(path.c_str(), name.c_str(), static_cast<char*>(nullptr));
     stopProgram("cannot start the program " + name + ": " + std::strerror(errno));
 }

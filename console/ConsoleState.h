@@ -2,6 +2,7 @@
 #pragma once
 
 #include "console/Console.h"
+#include "console/Timing.h"
 
 #include <array>
 #include <cstdint>
@@ -54,6 +55,14 @@ public:
     virtual void shutdown(const ConsoleState&) {}
     // Ctrl+C, Ctrl+\ and Ctrl+Z as keys (see console::signalKeysAsKeys).
     virtual void applySignalKeys(bool) {}
+    // How far the timeline may run ahead of the wall clock while the program polls for keys
+    // before the backend sleeps: each sleep is a wake-up, which costs more in some hosts.
+    virtual double pollSlack() const { return timing::paceSlack; }
+    // A host that starts the programs itself (the web page) rather than through the system.
+    virtual bool startsPrograms() const { return false; }
+    // Called after shutdown: the host starts the program `name` in place of this one, with the
+    // keys not yet read and the timeline's hand-over (PC_HANDOVER). The caller then ends.
+    virtual void startProgram(ConsoleState&, const std::string& /*name*/) {}
 };
 
 struct ConsoleState {

@@ -1,0 +1,217 @@
+// The page of the geography quiz: it starts the title, then the program the title hands over to,
+// and passes keys, taps, the canvas's size and the sound between the browser and the program
+// that runs. The programs' side is console/web/WebBackend.cpp.
+"use strict";
+
+const geoquiz = (() => {
+  const canvas = document.getElementById("screen");
+  const context = canvas.getContext("2d", { alpha: false });
+  const statusLine = document.getElementById("status");
+  const factories = { title: "createTitle", quiz: "createQuiz" };
+
+  let program = null;       // the running program's module, once it can take keys
+  let programName = "";
+  let handedTo = null;      // the program asked to start in place of the one running
+  let early = [];           // keys typed while no program could take them
+  let wakeProgram = null;   // ends the program's current wait
+  let exitStatus = null;    // of the last program, when it has ended and none followed
+  const messages = [];      // what the programs wrote on their error output
+  let audio = null;         // the page's audio output, made at the first key or tap
+  let speaker = null;       // pulls the program's sound while it sounds
+  let soundOn = false;
+
+  function setStatus(text) { statusLine.textContent = text; }
+
+  // --- The program's waits: a key or tap ends one at once ---------------------------------------
+  function wait(milliseconds) {
+    return new Promise((resolve) => {
+      const done = () => { clearTimeout(timer); if (wakeProgram === done) wakeProgram = null; resolve(); };
+      const timer = setTimeout(done, milliseconds);
+      wakeProgram = done;
+    });
+  }
+  function wake() { if (wakeProgram) wakeProgram(); }
+
+  // --- Screen ---------------------------------------------------------------------------------------
+  function present(pixels, width, height, x, y, w, h) {
+    if (canvas.width !== width || canvas.height !== height) return;  // a resize is on its way
+    context.putImageData(new ImageData(pixels, width, height), 0, 0, x, y, w, h);
+  }
+
+  // The canvas has as many pixels as the screen shows for it, so the program's enlargement is the
+  // last one.
+  function fitCanvas(width, height) {
+    width = Math.max(1, Math.round(width));
+    height = Math.max(1, Math.round(height));
+    if (canvas.width === width && canvas.height === height) return;
+    canvas.width = width;
+    canvas.height = height;
+    if (program) program._pcWebResize(width, height);
+  }
+  const stage = canvas.parentElement;
+  new ResizeObserver((entries) => {
+    const entry = entries[entries.length - 1];
+    const box = entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
+    if (box) fitCanvas(box.inlineSize, box.blockSize);
+    else fitCanvas(entry.contentRect.width * devicePixelRatio, entry.contentRect.height * devicePixelRatio);
+  }).observe(stage);
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else document.documentElement.requestFullscreen().catch(() => {});
+  }
+
+  // --- Sound: the browser allows it only after the user's first key or tap ------------------------
+  function allowSound() {
+    if (audio) {
+      if (soundOn && audio.state === "suspended") audio.resume();
+      return;
+    }
+    const AudioOutput = window.AudioContext || window.webkitAudioContext;
+    if (!AudioOutput) return;
+    audio = new AudioOutput();
+    audio.suspend();
+    if (program) program._pcWebSoundAllowed(audio.sampleRate);
+  }
+
+  function sound(on) {
+    soundOn = on;
+    if (!audio) return;
+    if (on && !speaker) {
+      speaker = audio.createScriptProcessor(2048, 0, 1);
+      speaker.onaudioprocess = (event) => {
+        const out = event.outputBuffer.getChannelData(0);
+        if (!program) { out.fill(0); return; }
+        const at = program._pcWebSound(out.length) >> 2;
+        out.set(program.HEAPF32.subarray(at, at + out.length));
+      };
+      speaker.connect(audio.destination);
+      audio.resume();
+    } else if (!on && speaker) {
+      speaker.disconnect();
+      speaker.onaudioprocess = null;
+      speaker = null;
+      audio.suspend();
+    }
+  }
+
+  // --- Keys -----------------------------------------------------------------------------------------
+  function modifiers(event) {
+    return (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
+           (event.getModifierState && event.getModifierState("AltGraph") ? 8 : 0);
+  }
+
+  // Returns what the program made of the key: 0 not its own, 1 taken, 2 full screen, 3 saved.
+  function giveKey(code, key, mods) {
+    if (!program) {
+      early.push(["key", code, key, mods]);
+      return code.startsWith("F") && code.length <= 3 && code !== "F12" ? 1 : 0;
+    }
+    const result = program.ccall("pcWebKey", "number", ["string", "string", "number"], [code, key, mods]);
+    if (result === 1) wake();
+    return result;
+  }
+
+  function giveInput(kind, text) {
+    if (!program) { early.push([kind, text]); return; }
+    program.ccall(kind === "text" ? "pcWebText" : "pcWebKeyName", null, ["string"], [text]);
+    wake();
+  }
+
+  document.addEventListener("keydown", (event) => {
+    if (event.isComposing || event.key === "Unidentified" || event.key === "Process") return;
+    allowSound();
+    const result = giveKey(event.code, event.key, modifiers(event));
+    if (result === 0) return;
+    event.preventDefault();
+    if (result === 2 && !event.repeat) toggleFullscreen();
+  });
+
+  document.getElementById("save").addEventListener("click", () => {
+    if (program) program._pcWebSaveScreen();
+  });
+  document.getElementById("full").addEventListener("click", toggleFullscreen);
+  canvas.addEventListener("pointerdown", () => { allowSound(); });
+
+  // A file the program offers, as a download.
+  function download(bytes, name, type) {
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(new Blob([bytes], { type }));
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    setStatus("Saved " + name);
+  }
+
+  // --- Programs -------------------------------------------------------------------------------------
+  function load(name) {
+    return new Promise((resolve, reject) => {
+      if (window[factories[name]]) { resolve(); return; }
+      const script = document.createElement("script");
+      script.src = name + ".js";
+      script.onload = resolve;
+      script.onerror = () => reject(new Error("cannot load " + script.src));
+      document.head.appendChild(script);
+    });
+  }
+
+  async function run(name, handover, typeAhead) {
+    if (!factories[name]) { setStatus("No program " + name + " in this page"); return; }
+    programName = name;
+    exitStatus = null;
+    try {
+      await load(name);
+    } catch (error) {
+      setStatus(error.message);
+      return;
+    }
+    const module = {
+      canvas,
+      print: (text) => console.log(text),
+      printErr: (text) => { messages.push(text); console.warn(text); setStatus(text); },
+      preRun: [(m) => { if (handover) m.ENV.PC_HANDOVER = handover; }],
+      onRuntimeInitialized: () => {
+        program = module;
+        setStatus("");
+        module._pcWebResize(canvas.width, canvas.height);
+        if (audio) module._pcWebSoundAllowed(audio.sampleRate);
+        if (typeAhead) module.ccall("pcWebTypeAhead", null, ["string"], [typeAhead]);
+        const waiting = early;
+        early = [];
+        for (const [kind, ...rest] of waiting) {
+          if (kind === "key") giveKey(...rest);
+          else giveInput(kind, rest[0]);
+        }
+      },
+      onExit: (status) => ended(status),
+    };
+    window[factories[name]](module);
+  }
+
+  function ended(status) {
+    sound(false);
+    program = null;
+    wakeProgram = null;
+    if (handedTo) {
+      const next = handedTo;
+      handedTo = null;
+      run(next.name, next.handover, next.keys);
+      return;
+    }
+    exitStatus = status;
+    setStatus(status === 0 ? "The quiz has ended: reload the page to play again."
+                           : "The program stopped: " + (messages[messages.length - 1] || "status " + status));
+  }
+
+  function startProgram(name, handover, keys) { handedTo = { name, handover, keys }; }
+
+  run("title", "", "");
+
+  return {
+    wait, present, sound, startProgram, download,
+    // For the page's tests.
+    state: () => ({ program: program ? programName : null, exitStatus, messages: messages.slice() }),
+  };
+})();
