@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -97,6 +98,10 @@ TEST(ShippedDataTest, FactsThatChangedRecentlyAreCurrent) {
             {"Sierra Leone", &CountryRecord::money, "Leone"},
             {"Zimbabwe", &CountryRecord::money, "Zimbabwe Gold"},
             {"Germany", &CountryRecord::area, "357"},
+            // Three significant digits, trailing zeros kept.
+            {"Uruguay", &CountryRecord::population, "3.38"},
+            {"Nicaragua", &CountryRecord::population, "7.01"},
+            {"Belarus", &CountryRecord::population, "9.00"},
             {"Russia", &CountryRecord::continentCode, "3"},
             {"Turkey", &CountryRecord::continentCode, "5"},
             {"Egypt", &CountryRecord::continentCode, "4"},
@@ -109,6 +114,26 @@ TEST(ShippedDataTest, FactsThatChangedRecentlyAreCurrent) {
     for (const Fact& f : facts) {
         ASSERT_TRUE(capitalOf.count(f.country)) << f.country;
         EXPECT_EQ(trimText(capitalOf[f.country].*(f.field)), f.value) << f.country;
+    }
+}
+
+// Populations below 100 million show three significant digits ("3.38", "9.00", "0.0119"); from
+// 100 up whole numbers.
+TEST(ShippedDataTest, NumbersShowThreeSignificantDigits) {
+    std::string city = readBytes("CITY");
+    auto significant = [](const std::string& text) {
+        std::string digits;
+        for (char c : text)
+            if (c != '.') digits += c;
+        return digits.substr(std::min(digits.find_first_not_of('0'), digits.size())).size();
+    };
+    for (std::size_t n = 0; n * recordLength < city.size(); ++n) {
+        CountryRecord r = recordFromBytes(std::string_view(city).substr(n * recordLength, recordLength));
+        std::string country = trimText(r.country), population = trimText(r.population);
+        if (std::stod(population) < 100)
+            EXPECT_EQ(significant(population), 3u) << country << " population " << population;
+        else
+            EXPECT_EQ(population.find('.'), std::string::npos) << country << " population " << population;
     }
 }
 

@@ -38,13 +38,13 @@ function fail(message) {
   problems.push(message);
 }
 
-// Numbers as short decimal texts: whole numbers from 100 up, three significant digits below.
+// Numbers as short decimal texts: whole numbers from 100 up, three significant digits below,
+// trailing zeros kept ("7.00": seven million to three digits, not "7").
 function shortNumber(value) {
   if (!(value > 0)) throw new Error(`not a positive number: ${value}`);
   if (value >= 100) return String(Math.round(value));
-  let text = value.toPrecision(3);
-  if (text.includes('e')) text = value.toFixed(6);
-  if (text.includes('.')) text = text.replace(/0+$/, '').replace(/\.$/, '');
+  const text = value.toPrecision(3);
+  if (text.includes('e')) throw new Error(`too small to show: ${value}`);
   return text;
 }
 
