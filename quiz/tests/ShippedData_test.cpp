@@ -98,6 +98,13 @@ TEST(ShippedDataTest, FactsThatChangedRecentlyAreCurrent) {
             {"Sierra Leone", &CountryRecord::money, "Leone"},
             {"Zimbabwe", &CountryRecord::money, "Zimbabwe Gold"},
             {"Germany", &CountryRecord::area, "357"},
+            // Areas from one source and definition (total area: land and inland waters).
+            {"Poland", &CountryRecord::area, "313"},
+            {"Bhutan", &CountryRecord::area, "38.4"},
+            {"United States", &CountryRecord::area, "9834"},
+            {"Monaco", &CountryRecord::area, "0.002"},
+            {"Singapore", &CountryRecord::area, "0.719"},
+            {"Bahrain", &CountryRecord::area, "0.760"},
             // Three significant digits, trailing zeros kept.
             {"Uruguay", &CountryRecord::population, "3.38"},
             {"Nicaragua", &CountryRecord::population, "7.01"},
@@ -117,8 +124,8 @@ TEST(ShippedDataTest, FactsThatChangedRecentlyAreCurrent) {
     }
 }
 
-// Populations below 100 million show three significant digits ("3.38", "9.00", "0.0119"); from
-// 100 up whole numbers.
+// Populations and areas below 100 show three significant digits ("3.38", "9.00", "0.0119"),
+// areas no finer than 1 km2 ("0.002"); from 100 up whole numbers.
 TEST(ShippedDataTest, NumbersShowThreeSignificantDigits) {
     std::string city = readBytes("CITY");
     auto significant = [](const std::string& text) {
@@ -129,11 +136,19 @@ TEST(ShippedDataTest, NumbersShowThreeSignificantDigits) {
     };
     for (std::size_t n = 0; n * recordLength < city.size(); ++n) {
         CountryRecord r = recordFromBytes(std::string_view(city).substr(n * recordLength, recordLength));
-        std::string country = trimText(r.country), population = trimText(r.population);
+        std::string country = trimText(r.country), population = trimText(r.population),
+                    area = trimText(r.area);
         if (std::stod(population) < 100)
             EXPECT_EQ(significant(population), 3u) << country << " population " << population;
         else
             EXPECT_EQ(population.find('.'), std::string::npos) << country << " population " << population;
+        if (std::stod(area) < 100) {
+            std::size_t decimals = area.size() - area.find('.') - 1;
+            EXPECT_TRUE(significant(area) == 3 || decimals == 3) << country << " area " << area;
+            EXPECT_LE(decimals, 3u) << country << " area " << area;
+        } else {
+            EXPECT_EQ(area.find('.'), std::string::npos) << country << " area " << area;
+        }
     }
 }
 

@@ -129,15 +129,6 @@ const preferredCities = {
   TJ: ['Khujand', 'Bokhtar', 'Kulob'],
 };
 
-// Areas (km2) where country-json has none under the country's name.
-const areas = {
-  CD: { area: 2344858, year: 2024, source: 'CIA World Factbook, total area' },
-  TL: { area: 14874, year: 2024, source: 'CIA World Factbook, total area' },
-  ME: { area: 13812, year: 2024, source: 'CIA World Factbook, total area' },
-  GB: { area: 243610, year: 2024, source: 'CIA World Factbook, total area' },
-  FM: { area: 702, year: 2024, source: 'CIA World Factbook, total area' },
-};
-
 // Entries of the second source that are plainly wrong (typing errors in currency codes); the
 // cross-check reports them and keeps the ISO 4217 code of countries-list.
 const secondSourceErrors = {
@@ -155,6 +146,8 @@ const areaChecks = {
   MC: 'city-state smaller than the 1:10m outline resolution; official area kept',
   KI: 'atolls too small for 1:10m outlines; official land area kept',
   NR: 'island too small for 1:10m outlines; official area kept',
+  BH: 'the 1:10m outline leaves out the land reclaimed from the sea and the smaller islands; the total area is kept',
+  SG: 'the 1:10m outline leaves out the land reclaimed from the sea and the smaller islands; the total area is kept',
 };
 
-module.exports = { areaChecks, areas, secondSourceErrors, capitals, capitalChanges, currencyChanges, currencyNames, cityNames, excludedCities, preferredCities };
+module.exports = { areaChecks, secondSourceErrors, capitals, capitalChanges, currencyChanges, currencyNames, cityNames, excludedCities, preferredCities };
