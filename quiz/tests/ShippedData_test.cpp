@@ -17,6 +17,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace quiz {
 
@@ -33,8 +34,8 @@ std::string readBytes(const std::string& name) {
 }
 
 // Widths the quiz shows (the city question cuts countries at 17, the panel languages at 17; a
-// capital over 20 characters pushes the statement line over the map).
-const std::map<std::string, std::size_t> shownWidth = {{"city", 20},       {"country", 17},  {"money", 15},
+// city over 19 characters pushes a capital statement into the question box's frame).
+const std::map<std::string, std::size_t> shownWidth = {{"city", 19},       {"country", 17},  {"money", 15},
                                                        {"population", 10}, {"language", 17}, {"area", 10}};
 
 bool isLetterOrSign(unsigned char c) {
@@ -122,6 +123,50 @@ TEST(ShippedDataTest, FactsThatChangedRecentlyAreCurrent) {
         ASSERT_TRUE(capitalOf.count(f.country)) << f.country;
         EXPECT_EQ(trimText(capitalOf[f.country].*(f.field)), f.value) << f.country;
     }
+}
+
+std::map<std::string, std::vector<std::string>> citiesByCountry() {
+    std::string city = readBytes("CITY");
+    std::map<std::string, std::vector<std::string>> cities;
+    for (std::size_t n = 0; n * recordLength < city.size(); ++n) {
+        CountryRecord r = recordFromBytes(std::string_view(city).substr(n * recordLength, recordLength));
+        cities[trimText(r.country)].push_back(trimText(r.city));
+    }
+    return cities;
+}
+
+// Cities are a country's largest by one measure; these were wrong when provinces' or
+// districts' figures ranked them.
+TEST(ShippedDataTest, CitiesAreTheLargest) {
+    auto cities = citiesByCountry();
+    struct Case {
+        const char* country;
+        const char* has;
+        const char* hasNot;
+    };
+    const Case cases[] = {
+            {"Haiti", "Cap-Ha\x8Btien", nullptr},  // code page 437: \x8B is i with diaeresis
+            {"Cambodia", "Siem Reap", "Takeo"},         {"Cabo Verde", "Espargos", "Cova Figueira"},
+            {"Estonia", "P\x84rnu", "Kohtla-J\x84rve"}, {"Trinidad & Tobago", "Arima", "Rio Claro"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string>& list = cities[c.country];
+        EXPECT_NE(std::find(list.begin(), list.end(), c.has), list.end()) << c.country << " lacks " << c.has;
+        if (c.hasNot) {
+            EXPECT_EQ(std::find(list.begin(), list.end(), c.hasNot), list.end()) << c.country;
+        }
+    }
+}
+
+// A false capital statement types any city and " is the capitol of " from column 42 of row 3;
+// it must end before the question box's frame in column 80.
+TEST(ShippedDataTest, EveryCapitalStatementEndsInsideTheFrame) {
+    constexpr std::size_t statementColumn = 42, frameColumn = 80;
+    const std::string joining = " is the capitol of ";
+    for (const auto& [country, list] : citiesByCountry())
+        for (const std::string& city : list)
+            EXPECT_LT(statementColumn + city.size() + joining.size() - 1, frameColumn)
+                    << country << ": " << city;
 }
 
 // Populations and areas below 100 show three significant digits ("3.38", "9.00", "0.0119"),

@@ -22,14 +22,16 @@ const outDir = path.resolve(process.argv[2] || path.join(__dirname, '..', '..', 
 const reportPath = path.join(__dirname, 'crosscheck.txt');
 
 // Field widths of a CITY record and the widths the quiz shows on screen (the city question
-// cuts countries at 17, the information panel languages at 17; a capital over 20 characters
-// breaks the statement line). Texts longer than the shown width are an error, never cut.
+// cuts countries at 17, the information panel languages at 17). Texts longer than the shown
+// width are an error, never cut.
 const layout = [
   ['city', 25], ['country', 28], ['reserved1', 6], ['reserved2', 1], ['reserved3', 6], ['reserved4', 1],
   ['reserved5', 10], ['continentCode', 1], ['capitalMark', 1], ['money', 15], ['population', 10],
   ['language', 24], ['area', 10],
 ];
-const shownWidth = { city: 20, country: 17, money: 15, language: 17, population: 10, area: 10 };
+// A city has 19: a false capital statement types the city and " is the capitol of " from
+// column 42, and a 20th character would reach the question box's frame in column 80.
+const shownWidth = { city: 19, country: 17, money: 15, language: 17, population: 10, area: 10 };
 const recordLength = 138;
 const otherCitiesWanted = 3;
 const smallestOtherCity = 5000;
@@ -107,7 +109,14 @@ for (const c of allCities) {
   if (!/^PPL(A\d?|C|G)?$/.test(c.featureCode)) continue;
   (citiesByCountry[c.country] = citiesByCountry[c.country] || []).push(c);
 }
-for (const list of Object.values(citiesByCountry)) list.sort((a, b) => b.population - a.population);
+const reviewedPopulation = (c) => (overrides.cityPopulations[c.country] || {})[c.name];
+const townPopulation = (c) => reviewedPopulation(c) ?? c.population;
+for (const list of Object.values(citiesByCountry)) list.sort((a, b) => townPopulation(b) - townPopulation(a));
+for (const [code, towns] of Object.entries(overrides.cityPopulations)) {
+  for (const name of Object.keys(towns)) {
+    if (!(citiesByCountry[code] || []).some((c) => c.name === name)) throw new Error(`${code}: reviewed population of ${name}, which is not in GeoNames`);
+  }
+}
 
 function otherCities(code, capital) {
   const excluded = new Set((overrides.excludedCities[code] || []).map(plain));
@@ -128,19 +137,10 @@ function otherCities(code, capital) {
     taken.add(key);
     chosen.push(name);
   };
-  const preferred = overrides.preferredCities[code];
-  if (preferred) {
-    for (const name of preferred) {
-      const found = list.find((c) => plain(rename(c.name)) === plain(name));
-      if (!found) fail(`${code}: preferred city ${name} is not in GeoNames`);
-      else consider(found);
-    }
-  } else {
-    for (const c of list) {
-      if (chosen.length >= otherCitiesWanted) break;
-      if (c.featureCode === 'PPLC' || c.population < smallestOtherCity) continue;
-      consider(c);
-    }
+  for (const c of list) {
+    if (chosen.length >= otherCitiesWanted) break;
+    if (c.featureCode === 'PPLC' || townPopulation(c) < smallestOtherCity) continue;
+    consider(c);
   }
   return chosen.slice(0, otherCitiesWanted);
 }

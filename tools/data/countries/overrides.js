@@ -97,7 +97,9 @@ const cityNames = {
   'Santa Cruz de la Sierra': 'Santa Cruz', 'Santiago de los Caballeros': 'Santiago', 'Ajman City': 'Ajman',
   'Ras Al Khaimah City': 'Ras Al Khaimah', 'Caloocan City': 'Caloocan', 'les Escaldes': 'Escaldes',
   'Hamhŭng': 'Hamhung', 'Namp’o': 'Nampo', 'Sunch’ŏn': 'Sunchon', 'Ebaye': 'Ebeye', 'Al Aḩmadī': 'Al Ahmadi',
-  'Ḩawallī': 'Hawalli', 'Al Farwānīyah': 'Al Farwaniyah',
+  'Ḩawallī': 'Hawalli', 'Al Farwānīyah': 'Al Farwaniyah', Okap: 'Cap-Haïtien', Sale: 'Salé',
+  // Held to 19 characters, so that a capital statement ends before the question box's frame.
+  'San Pedro de Macorís': 'S. Pedro de Macorís',
 };
 
 // GeoNames places that are parts of a larger city, lie outside the state's control, or carry
@@ -106,7 +108,7 @@ const excludedCities = {
   US: ['Brooklyn', 'Queens', 'Manhattan', 'The Bronx', 'Staten Island'],
   IN: ['Delhi'], CD: ['Masina'], CI: ['Abobo'], GN: ['Camayenne'], ZA: ['Soweto'], GH: ['Atsiaman'],
   MX: ['Iztapalapa', 'Ecatepec de Morelos', 'Gustavo A. Madero', 'Álvaro Obregón', 'Coyoacán', 'Tlalpan'],
-  HT: ['Delmas 73', 'Pétionville', 'Carrefour'], DO: ['Santo Domingo Oeste', 'Santo Domingo Este'],
+  HT: ['Delmas 73', 'Pétionville', 'Carrefour', 'Croix-des-Bouquets'], DO: ['Santo Domingo Oeste', 'Santo Domingo Este'],
   TT: ['Mon Repos'], CL: ['Puente Alto'], MY: ['Kampung Baru Subang'], PH: ['Budta'],
   IQ: ['Abū Ghurayb'], JO: ['Wādī as Sīr'], KW: ['Şabāḩ as Sālim'], SN: ['Pikine', 'Thiès Nones'],
   SS: ['Winejok'], NE: ['Alaghsas'], DK: ['Frederiksberg'], IE: ['Tallaght'], PT: ['Amadora'],
@@ -116,17 +118,23 @@ const excludedCities = {
   LK: ['Dehiwala-Mount Lavinia'], AR: ['La Plata'], UA: ['Donetsk'],
 };
 
-// Countries whose largest other cities are taken from this list (found in GeoNames) because
-// GeoNames' city-proper figures put them in a misleading order.
-const preferredCities = {
-  GB: ['Birmingham', 'Manchester', 'Glasgow'],
-  DZ: ['Oran', 'Constantine', 'Annaba'],
-  MX: ['Guadalajara', 'Monterrey', 'Puebla'],
-  TH: ['Nonthaburi', 'Chiang Mai', 'Hat Yai'],
-  MY: ['Johor Bahru', 'Ipoh', 'Kota Kinabalu'],
-  MA: ['Casablanca', 'Fès', 'Marrakesh'],
-  VN: ['Ho Chi Minh City', 'Haiphong', 'Da Nang'],
-  TJ: ['Khujand', 'Bokhtar', 'Kulob'],
+// Populations that replace GeoNames' figure where it is that of a province, district or
+// municipality larger than the town, or decades old, so that every country's cities are ranked
+// by one measure: the town's own population at its latest census or official estimate. Typed
+// from general knowledge (national statistics offices); no package ships them.
+const cityPopulations = {
+  KH: { Takeo: 40000 },                      // GeoNames gives Takeo province
+  CV: { 'Cova Figueira': 2000, Espargos: 17100, 'Santa Maria': 6300, Assomada: 12000 },  // 2010 census towns
+  EE: { 'Kohtla-Järve': 32600, 'Pärnu': 51600, Narva: 54000 },  // 2021 census
+  TT: { 'Rio Claro': 3500 },                 // GeoNames gives the region
+  HT: { Okap: 274000, 'Gonaïves': 356000 },  // 2015 commune estimates (IHSI); GeoNames' are older
+  GB: {                                      // 2021 and 2022 censuses, local authority
+    Birmingham: 1144900, Leeds: 812000, Glasgow: 622800, Sheffield: 556500, Manchester: 552000,
+    Edinburgh: 512700, Liverpool: 486100, Bristol: 472400, Leicester: 368600, Nottingham: 323700,
+  },
+  TH: { 'Samut Prakan': 51000 },             // GeoNames gives the province
+  MY: { 'Kota Bharu': 315000 },              // GeoNames gives the district
+  DZ: { Biskra: 205000 },                    // 2008 census commune
 };
 
 // Entries of the second source that are plainly wrong (typing errors in currency codes); the
@@ -150,4 +158,4 @@ const areaChecks = {
   SG: 'the 1:10m outline leaves out the land reclaimed from the sea and the smaller islands; the total area is kept',
 };
 
-module.exports = { areaChecks, secondSourceErrors, capitals, capitalChanges, currencyChanges, currencyNames, cityNames, excludedCities, preferredCities };
+module.exports = { areaChecks, secondSourceErrors, capitals, capitalChanges, currencyChanges, currencyNames, cityNames, cityPopulations, excludedCities };
