@@ -33,6 +33,15 @@ std::string readBytes(const std::string& name) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// The records of the shipped CITY file, in file order.
+std::vector<CountryRecord> shippedRecords() {
+    std::string city = readBytes("CITY");
+    std::vector<CountryRecord> records;
+    for (std::size_t n = 0; (n + 1) * recordLength <= city.size(); ++n)
+        records.push_back(recordFromBytes(std::string_view(city).substr(n * recordLength, recordLength)));
+    return records;
+}
+
 // Widths the quiz shows (the city question cuts countries at 17, the panel languages at 17; a
 // city over 19 characters pushes a capital statement into the question box's frame).
 const std::map<std::string, std::size_t> shownWidth = {{"city", 19},       {"country", 17},  {"money", 15},
@@ -81,12 +90,9 @@ TEST(ShippedDataTest, CountryDatabaseIsWellFormed) {
 }
 
 TEST(ShippedDataTest, FactsThatChangedRecentlyAreCurrent) {
-    std::string city = readBytes("CITY");
     std::map<std::string, CountryRecord> capitalOf;
-    for (std::size_t n = 0; n * recordLength < city.size(); ++n) {
-        CountryRecord r = recordFromBytes(std::string_view(city).substr(n * recordLength, recordLength));
+    for (const CountryRecord& r : shippedRecords())
         if (r.capitalMark == "Y") capitalOf[trimText(r.country)] = r;
-    }
     struct Fact {
         const char* country;
         std::string CountryRecord::*field;
@@ -126,12 +132,8 @@ TEST(ShippedDataTest, FactsThatChangedRecentlyAreCurrent) {
 }
 
 std::map<std::string, std::vector<std::string>> citiesByCountry() {
-    std::string city = readBytes("CITY");
     std::map<std::string, std::vector<std::string>> cities;
-    for (std::size_t n = 0; n * recordLength < city.size(); ++n) {
-        CountryRecord r = recordFromBytes(std::string_view(city).substr(n * recordLength, recordLength));
-        cities[trimText(r.country)].push_back(trimText(r.city));
-    }
+    for (const CountryRecord& r : shippedRecords()) cities[trimText(r.country)].push_back(trimText(r.city));
     return cities;
 }
 
@@ -172,15 +174,13 @@ TEST(ShippedDataTest, EveryCapitalStatementEndsInsideTheFrame) {
 // Populations and areas below 100 show three significant digits ("3.38", "9.00", "0.0119"),
 // areas no finer than 1 km2 ("0.002"); from 100 up whole numbers.
 TEST(ShippedDataTest, NumbersShowThreeSignificantDigits) {
-    std::string city = readBytes("CITY");
     auto significant = [](const std::string& text) {
         std::string digits;
         for (char c : text)
             if (c != '.') digits += c;
         return digits.substr(std::min(digits.find_first_not_of('0'), digits.size())).size();
     };
-    for (std::size_t n = 0; n * recordLength < city.size(); ++n) {
-        CountryRecord r = recordFromBytes(std::string_view(city).substr(n * recordLength, recordLength));
+    for (const CountryRecord& r : shippedRecords()) {
         std::string country = trimText(r.country), population = trimText(r.population),
                     area = trimText(r.area);
         if (std::stod(population) < 100)
