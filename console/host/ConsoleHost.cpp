@@ -464,5 +464,8 @@ int main(int argc, char** argv) {
     }
     std::vector<std::string> arguments(argv + 2, argv + argc);
     auto session = std::make_unique<console::host::Session>();
-    return session->run(argv[1], arguments);
+    const int status = session->run(argv[1], arguments);
+    // Ended as the programs end: what the window's libraries keep to the end is not torn down.
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
