@@ -3,6 +3,7 @@
 // owns the session's one window; the program never opens one of its own.
 #include "console/Backends.h"
 #include "console/HostLink.h"
+#include "console/term/CellViews.h"
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -59,6 +60,18 @@ public:
         ConsoleState& s = state();
         sendScreen(s);
         send(kindMessage(Kind::Suspend));
+    }
+
+    // As on a terminal of its own: the session's terminal, which the window shows now.
+    void showOnOwnScreen(const ConsoleState& s) override {
+        const std::string text = term::ownScreenText(s);
+        std::size_t done = 0;
+        while (done < text.size()) {
+            ssize_t n = write(STDOUT_FILENO, text.data() + done, text.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return;
+            done += static_cast<std::size_t>(n);
+        }
     }
 
     void resume(ConsoleState& s) override {
