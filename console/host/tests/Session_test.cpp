@@ -3,12 +3,16 @@
 // the quiz it launches. Keys are typed with xdotool; the window is found by its process.
 #include "console/sdl/tests/XSession.h"
 
+#include "console/Cp437.h"
+#include "console/Font.h"
 #include "console/Picture.h"
 #include "tests/support/HeadlessRun.h"
+#include "tests/support/PngRead.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -58,6 +62,67 @@ bool sameApartFromClock(const xsession::Shot& a, const xsession::Shot& b) {
         if (!std::equal(a.at(0, y), a.at(0, y) + a.width * 3, b.at(0, y))) return false;
     }
     return true;
+}
+
+// Whether the window shows the picture (each of its pixels read at the middle of its place).
+bool showsPicture(const xsession::Shot& shot, const testsupport::Image& picture) {
+    const Letterbox b = letterbox(shot.width, shot.height);
+    for (int j = 0; j < picture.height; ++j)
+        for (int i = 0; i < picture.width; ++i) {
+            const int x = b.x + static_cast<int>((i + 0.5) * b.width / picture.width);
+            const int y = b.y + static_cast<int>((j + 0.5) * b.height / picture.height);
+            const std::uint8_t* p = shot.at(x, y);
+            const std::uint8_t* q = &picture.rgb[(static_cast<std::size_t>(j) * picture.width + i) * 3];
+            for (int k = 0; k < 3; ++k)
+                if (std::abs(p[k] - q[k]) > 3) return false;
+        }
+    return true;
+}
+
+// The code points of UTF-8 text (a text snapshot holds nothing but well-formed UTF-8).
+std::u32string decodeUtf8(const std::string& text) {
+    std::u32string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const int length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        char32_t code = length == 1 ? c : c & (0x3F >> (length - 1));
+        for (int k = 1; k < length && i + k < text.size(); ++k) code = code << 6 | (text[i + k] & 0x3F);
+        out += code;
+        i += length;
+    }
+    return out;
+}
+
+// The cells of a Text80 window picture whose pixels do not show the expected character: each
+// cell must split into the glyph's pixels in one colour and the rest in another. Text rows 3 and
+// 25 (the clock and the date) are left out.
+std::vector<std::string> cellsNotShowing(const xsession::Shot& shot, const std::string& snapshot) {
+    std::vector<std::string> wrong;
+    const Letterbox b = letterbox(shot.width, shot.height);
+    const std::vector<std::string> lines = testsupport::splitLines(snapshot);
+    for (int row = 0; row < 25; ++row) {
+        if (row == 2 || row == 24) continue;
+        const std::u32string text = decodeUtf8(row < static_cast<int>(lines.size()) ? lines[row] : "");
+        for (int column = 0; column < 80; ++column) {
+            const char32_t expected = column < static_cast<int>(text.size()) ? text[column] : U' ';
+            const std::uint8_t code = console::unicodeToCp437(expected).value_or('?');
+            std::optional<std::array<std::uint8_t, 3>> on, off;
+            bool consistent = true;
+            for (int y = 0; y < 16 && consistent; ++y)
+                for (int x = 0; x < 8 && consistent; ++x) {
+                    const int px = b.x + static_cast<int>((column * 8 + x + 0.5) * b.width / 640);
+                    const int py = b.y + static_cast<int>((row * 16 + y + 0.5) * b.height / 400);
+                    const std::uint8_t* p = shot.at(px, py);
+                    const std::array<std::uint8_t, 3> colour{p[0], p[1], p[2]};
+                    auto& kind = console::font8x16[code][y] & (0x80 >> x) ? on : off;
+                    if (!kind) kind = colour;
+                    consistent = *kind == colour;
+                }
+            if (!consistent || (on && off && *on == *off))
+                wrong.push_back("row " + std::to_string(row + 1) + " column " + std::to_string(column + 1));
+        }
+    }
+    return wrong;
 }
 
 // The name of a process, "" when it is gone.
@@ -174,7 +239,7 @@ protected:
     }
 
     // A menu tree in the folder with WFRN beside it; items: an editor, the quiz.
-    void makeMenuHome() {
+    void makeMenuHome(const fs::path& folder) {
         std::ofstream(folder / "session.menu") << "menu: MENU\n"
                                                   "  title: Session Test\n"
                                                   "  item: Edit a note\n"
@@ -194,8 +259,22 @@ protected:
         fs::create_symlink(testsupport::programPath("quiz"), folder / "quiz");
     }
 
+    // The quiz's quit question as the headless console shows it.
+    testsupport::Image quitQuestion() {
+        testsupport::RunOptions options;
+        for (const char* name : {"POINTER", "CITY", "names.pic", "quiz.pic"})
+            if (fs::exists(testsupport::dataPath(name))) options.files.push_back(testsupport::dataPath(name));
+        options.keys = "1Ann<Enter>611<Esc><wait:10><snap:quit>y";
+        auto run = testsupport::runHeadless("quiz", options);
+        testsupport::Image image = testsupport::readPng((run.snapDir / "quit.png").string());
+        fs::remove_all(run.folder);
+        return image;
+    }
+
     // One player, six questions of capitals, one answer, then Escape and Y at the turn board.
     void playATurnAndQuit(unsigned long window, const xsession::Shot& start) {
+        const testsupport::Image question = quitQuestion();
+        ASSERT_GT(question.width, 0) << "no headless picture of the quit question";
         x.focus(window);
         type("type --delay 80 1Ann");
         type("key Return");
@@ -203,22 +282,11 @@ protected:
         ASSERT_TRUE(pictureDiffers(window, start));
         type("type --delay 200 Paris");
         type("key Return");
-        // The quit question clears the screen but for its first row; Escape brings it from the
-        // turn board, and is let go where a key is only waited for.
-        auto blackBelowTheTop = [&] {
-            auto s = shot(window);
-            if (!s) return false;
-            const Letterbox b = letterbox(s->width, s->height);
-            for (int y = b.y + b.height / 8; y < b.y + b.height; y += 3)
-                for (int column = b.x; column < b.x + b.width; column += 3)
-                    if (s->at(column, y)[0] || s->at(column, y)[1] || s->at(column, y)[2]) return false;
-            return true;
-        };
-        // Seen twice, so that a screen cleared on the way to another does not count.
+        // Escape brings the quit question from the turn board, and is let go where a key is only
+        // waited for.
         auto quitAsked = [&] {
-            if (!blackBelowTheTop()) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(400));
-            return blackBelowTheTop();
+            auto s = shot(window);
+            return s && showsPicture(*s, question);
         };
         bool asked = waitFor(
                 [&] {
@@ -240,7 +308,7 @@ protected:
 
     // Starts the menu runtime from the desktop (no terminal) and waits for its menu.
     void startMenu(Menu& menu) {
-        makeMenuHome();
+        ASSERT_NO_FATAL_FAILURE(makeMenuHome(folder));
         auto settings = env();
         settings["COMSPEC"] = xsession::haveProgram("bash") ? "/bin/bash" : "/bin/sh";
         menu.process = xsession::spawn((folder / "WFRN").string(), {}, folder.string(), settings);
@@ -267,6 +335,20 @@ protected:
         auto picture = steadyPicture(menu.window);
         ASSERT_TRUE(picture);
         menu.picture = *picture;
+        // The menu is the one the headless console shows for the same key, cell for cell.
+        testsupport::RunOptions headless;
+        headless.folder = testsupport::scratchFolder();
+        ASSERT_NO_FATAL_FAILURE(makeMenuHome(headless.folder));
+        headless.keys = "x<snap:menu>";
+        headless.env["PC_IDLE_LIMIT"] = "2";
+        auto run = testsupport::runHeadless("WFRN", headless);
+        const std::string expected = run.snapshotText("menu");
+        fs::remove_all(headless.folder);
+        ASSERT_FALSE(expected.empty()) << run.errorOutput;
+        const std::vector<std::string> wrong = cellsNotShowing(menu.picture, expected);
+        EXPECT_TRUE(wrong.empty()) << wrong.size() << " cells differ from the headless menu, the first at "
+                                   << wrong.front() << ":\n"
+                                   << expected;
     }
 
     void expectOneWindow(const Menu& menu) {
@@ -306,6 +388,15 @@ TEST_F(SessionTest, TheTitleHandsOverToTheQuizInTheSameWindow) {
     auto trace = testsupport::splitLines(testsupport::readFile(folder / "trace.jsonl"));
     ASSERT_FALSE(trace.empty());
     EXPECT_NE(trace.back().find("\"op\":\"exit\",\"status\":0"), std::string::npos) << trace.back();
+}
+
+TEST_F(SessionTest, WhyAProgramInTheWindowFailedIsLeftOnStandardError) {
+    // No data files: the quiz stops at once, and its window goes with it.
+    auto quiz = xsession::spawn(testsupport::programPath("quiz").string(), {}, folder.string(), env());
+    EXPECT_EQ(quiz.waitExit(stepWait), 1);
+    EXPECT_NE(testsupport::readFile(folder / "stderr.txt").find("quiz: cannot read the picture names.pic"),
+              std::string::npos)
+            << testsupport::readFile(folder / "stderr.txt");
 }
 
 TEST_F(SessionTest, TheMenusShellRunsInTheWindowAndTheMenuComesBackWhole) {
