@@ -19,6 +19,8 @@ inline constexpr const char* consoleHelp =
         "  PC_CONSOLE  sdl (a window), term (this terminal) or headless; unset: a window when\n"
         "              DISPLAY or WAYLAND_DISPLAY is set, else the terminal\n"
         "  PC_SOUND    off: no sound in the window\n"
+        "  PC_HOST     off: a window of the program's own; otherwise the programs it hands over to\n"
+        "              (the quiz after the title, the menu's shell and programs) share its window\n"
         "In the window: F11 or Alt+Enter switches to full screen, PrintScreen saves the screen.\n";
 
 struct ProgramInfo {
