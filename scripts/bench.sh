@@ -71,11 +71,13 @@ trap cleanup EXIT
 
 # --- Helpers --------------------------------------------------------------------------------------
 
-# Of the whole process: CPU time and context switches summed over its threads (the window's
-# libraries start some), bytes written, and a field of its status.
-proc_field() { awk -v k="$2:" '$1 == k {print $2}' "/proc/$1/status"; }
-cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{n += $1} END {print n}'; }
-wakeups() { cat /proc/"$1"/task/*/status | awk '/^(non)?voluntary_ctxt_switches:/ {n += $2} END {print n}'; }
+# Of the whole process and its descendants (a program in a window runs under the console host,
+# which is its parent): CPU time and context switches summed over their threads (the window's
+# libraries start some), bytes written, and a field of their status.
+tree() { local p c; for p in "$@"; do echo "$p"; for c in $(cat /proc/"$p"/task/*/children 2>/dev/null); do tree "$c"; done; done; }
+proc_field() { local p; for p in $(tree "$1"); do cat "/proc/$p/status" 2>/dev/null; done | awk -v k="$2:" '$1 == k {n += $2} END {print n}'; }
+cpu_ns() { local p; for p in $(tree "$1"); do cat /proc/"$p"/task/*/schedstat 2>/dev/null; done | awk '{n += $1} END {print n}'; }
+wakeups() { local p; for p in $(tree "$1"); do cat /proc/"$p"/task/*/status 2>/dev/null; done | awk '/^(non)?voluntary_ctxt_switches:/ {n += $2} END {print n}'; }
 written() { awk '$1 == "wchar:" {print $2}' "/proc/$1/io"; }
 
 # CPU ms, wake-ups and bytes written per second by process $1 over $2 seconds.
@@ -272,7 +274,7 @@ if [ -e "$bin/pcwindow.so" ] && command -v Xvfb >/dev/null; then
   kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
   grep -q 'questions\? left' "$work/window-quiz.trace" 2>/dev/null || echo "bench.sh: the window's quiz did not reach its turn board" >&2
   unset DISPLAY
-  note "Xvfb :N -screen 0 1280x1024x24; DISPLAY=:N SDL_AUDIODRIVER=dummy PC_CONSOLE=sdl ./WFRN (or ./quiz, keys typed by xdotool); the same /proc figures"
+  note "Xvfb :N -screen 0 1280x1024x24; DISPLAY=:N SDL_AUDIODRIVER=dummy PC_CONSOLE=sdl ./WFRN (or ./quiz, keys typed by xdotool); the same /proc figures, summed over the console host and its program"
 fi
 
 # --- 5. Side by side with dialog and whiptail ------------------------------------------------------
