@@ -17,6 +17,10 @@ if(TARGET quiz AND TARGET title)
   if(TARGET pcwindow)
     install(TARGETS pcwindow LIBRARY DESTINATION ${GEOQUIZ_PROGRAM_DIR})
   endif()
+  # The console host goes beside the module, where the programs look for it.
+  if(TARGET pchost)
+    install(TARGETS pchost RUNTIME DESTINATION ${GEOQUIZ_PROGRAM_DIR})
+  endif()
 
   # Looked for at install time; one still missing then is left out, and the programs stop with a
   # message naming it when they need it.
