@@ -28,7 +28,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <list>
 #include <optional>
 
@@ -416,24 +415,11 @@ void Session::advanceClosing() {
 // A closed terminal: every process of the session but the programs of ours (which end as told)
 // gets the hang-up a terminal's closing sends.
 void Session::hangUpSession() {
-    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator("/proc")) {
-        const std::string name = entry.path().filename().string();
-        if (name.empty() || !std::all_of(name.begin(), name.end(), ::isdigit)) continue;
-        const pid_t pid = std::stoi(name);
-        std::ifstream stat(entry.path() / "stat");
-        std::string line;
-        if (!std::getline(stat, line)) continue;
-        std::size_t close = line.rfind(')');
-        if (close == std::string::npos) continue;
-        char state;
-        long parent, group, session;
-        if (std::sscanf(line.c_str() + close + 1, " %c %ld %ld %ld", &state, &parent, &group, &session) !=
-                    4 ||
-            session != leader)
-            continue;
+    for (const ProcessEntry& p : allProcesses()) {
+        if (p.session != leader) continue;
         bool ours =
-                std::any_of(clients.begin(), clients.end(), [&](const Client& c) { return c.pid == pid; });
-        if (!ours) kill(pid, SIGHUP);
+                std::any_of(clients.begin(), clients.end(), [&](const Client& c) { return c.pid == p.pid; });
+        if (!ours) kill(p.pid, SIGHUP);
     }
 }
 

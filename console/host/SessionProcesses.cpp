@@ -66,11 +66,10 @@ Result<pid_t> startOnTerminal(const Terminal& terminal, const std::string& progr
     return child;
 }
 
-std::vector<pid_t> childProcesses() {
-    std::vector<pid_t> children;
-    const pid_t self = getpid();
+std::vector<ProcessEntry> allProcesses() {
+    std::vector<ProcessEntry> all;
     DIR* proc = opendir("/proc");
-    if (!proc) return children;
+    if (!proc) return all;
     while (dirent* entry = readdir(proc)) {
         char* end = nullptr;
         long pid = std::strtol(entry->d_name, &end, 10);
@@ -78,15 +77,23 @@ std::vector<pid_t> childProcesses() {
         std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
         std::string line;
         if (!std::getline(stat, line)) continue;
-        // pid (name) state ppid ...: the name may hold spaces and parentheses.
+        // pid (name) state ppid pgrp session ...: the name may hold spaces and parentheses.
         std::size_t close = line.rfind(')');
         if (close == std::string::npos) continue;
         char state = 0;
-        long parent = 0;
-        if (std::sscanf(line.c_str() + close + 1, " %c %ld", &state, &parent) == 2 && parent == self)
-            children.push_back(static_cast<pid_t>(pid));
+        long parent = 0, group = 0, session = 0;
+        if (std::sscanf(line.c_str() + close + 1, " %c %ld %ld %ld", &state, &parent, &group, &session) == 4)
+            all.push_back({static_cast<pid_t>(pid), static_cast<pid_t>(parent), static_cast<pid_t>(session)});
     }
     closedir(proc);
+    return all;
+}
+
+std::vector<pid_t> childProcesses() {
+    std::vector<pid_t> children;
+    const pid_t self = getpid();
+    for (const ProcessEntry& p : allProcesses())
+        if (p.parent == self) children.push_back(p.pid);
     return children;
 }
 

@@ -25,7 +25,12 @@ Result<pid_t> startOnTerminal(const Terminal& terminal, const std::string& progr
                               const std::vector<std::string>& arguments,
                               const std::map<std::string, std::string>& env);
 
-// The host's live children (from /proc).
+struct ProcessEntry {
+    pid_t pid, parent, session;
+};
+// Every process of the machine (from /proc).
+std::vector<ProcessEntry> allProcesses();
+// The host's children, ended or not.
 std::vector<pid_t> childProcesses();
 // Kills every child left and reaps until no child is left.
 void killAndReapAll();
