@@ -470,4 +470,19 @@ TEST_F(SessionTest, ClosingTheWindowWhileTheEditorRunsEndsTheWholeSession) {
     for (pid_t p : session) EXPECT_NE(kill(p, 0), 0) << "process " << p << " outlived the session";
 }
 
+TEST_F(SessionTest, ClosingTheWindowInTheMenusShellEndsTheMenuCleanly) {
+    Menu menu;
+    ASSERT_NO_FATAL_FAILURE(startMenu(menu));
+    type("key F3");
+    const std::string shell = xsession::haveProgram("bash") ? "bash" : "sh";
+    ASSERT_TRUE(waitFor([&] { return runs(menu.process.pid, shell); }, stepWait))
+            << "the shell did not start";
+    ASSERT_TRUE(pictureDiffers(menu.window, menu.picture));
+    closeMenu(menu);
+    // The runtime ended as when its own window is closed: its trace ends with its exit.
+    auto trace = testsupport::splitLines(testsupport::readFile(folder / "trace.jsonl"));
+    ASSERT_FALSE(trace.empty());
+    EXPECT_NE(trace.back().find("\"op\":\"exit\",\"status\":0"), std::string::npos) << trace.back();
+}
+
 }  // namespace
