@@ -53,6 +53,12 @@ std::string escapedForEnv(std::string_view path) {
 
 constexpr std::string_view clearScreenLine = "printf '\\033[H\\033[2J'";
 constexpr std::string_view noEchoLine = "set +vx";
+// A program that failed has its message on the screen: the menu, which clears it, waits for the
+// user. Not after Ctrl+C (130), which the user gave.
+constexpr std::string_view failedProgramWaitLine =
+        "if [ \"$wfrnStatus\" -ne 0 ] && [ \"$wfrnStatus\" -ne 130 ]; then "
+        "printf 'The program ended with status %s. Press Enter to return to the menu.' \"$wfrnStatus\"; "
+        "read wfrnLine; fi";
 
 }  // namespace
 
@@ -100,8 +106,14 @@ std::vector<std::string> returnLines(const RuntimeState& state) {
         tail = end == std::string_view::npos ? std::string_view() : tail.substr(end + 1);
     }
     return {
+            // The status of the item's last command, before anything else changes it.
+            "wfrnStatus=$?",
             "# " + state.homeDrive + ":",  // one drive holds the whole file system: nothing to select
-            "cd " + shellWord(home),      std::string(noEchoLine), std::string(clearScreenLine), restart,
+            "cd " + shellWord(home),
+            std::string(failedProgramWaitLine),
+            std::string(noEchoLine),
+            std::string(clearScreenLine),
+            restart,
     };
 }
 

@@ -35,10 +35,13 @@ TEST(LaunchBatchLines, TheRuntimesOwnLinesInShellForm) {
     state.homeDrive = "C";
     state.homeDir = "\\home\\my menus";
     state.restartCommand = "WFRN D N";
+    const std::vector<std::string> lines = menu::returnLines(state);
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[0], "wfrnStatus=$?");
     const std::vector<std::string> expected = {
             "# C:", "cd '/home/my menus'", "set +vx", "printf '\\033[H\\033[2J'", "exec ./WFRN D N",
     };
-    EXPECT_EQ(menu::returnLines(state), expected);
+    EXPECT_EQ(std::vector<std::string>({lines[1], lines[2], lines[4], lines[5], lines[6]}), expected);
     state.restartCommand = "WFRN ";
     EXPECT_EQ(menu::returnLines(state).back(), "exec ./WFRN");
     state.restartCommand = "WFRN D;RM X";
@@ -49,6 +52,37 @@ TEST(LaunchBatchLines, TheRuntimesOwnLinesInShellForm) {
 
     const std::vector<std::string> header = {"set +vx", "printf '\\033[H\\033[2J'", "trap : INT QUIT"};
     EXPECT_EQ(menu::launchHeaderLines(), header);
+}
+
+TEST(LaunchBatchLines, AFailedLastCommandWaitsForEnter) {
+    launchtest::ScratchFolder folder;
+    menu::RuntimeState state = launchtest::stateWithMenu(1, 1);
+    state.homeDrive = "C";
+    state.homeDir = "\\tmp";
+    const std::vector<std::string> lines = menu::returnLines(state);
+    struct Case {
+        const char* lastCommand;
+        std::string shown;
+    };
+    for (const char* shell : {"/bin/dash", "/bin/bash"}) {
+        for (const Case& c :
+             {Case{"true", ""},
+              Case{"false", "The program ended with status 1. Press Enter to return to the menu."},
+              Case{"(exit 127)", "The program ended with status 127. Press Enter to return to the menu."},
+              Case{"(exit 130)", ""}}) {
+            // The return lines up to the restart, after the item's last command; Enter typed.
+            std::string script = std::string(c.lastCommand) + "\n";
+            for (std::size_t k = 0; k + 1 < lines.size(); ++k) script += lines[k] + "\n";
+            script += "echo '|read:'\"$wfrnLine\"";
+            setenv("ENTER_TYPED", "typed", 1);
+            const std::string out =
+                    runShell("printf '%s\\n' \"$ENTER_TYPED\" | " + std::string(shell), script);
+            unsetenv("ENTER_TYPED");
+            const std::string cleared = "\x1b[H\x1b[2J";
+            EXPECT_EQ(out, c.shown + cleared + (c.shown.empty() ? "|read:\n" : "|read:typed\n"))
+                    << shell << " after " << c.lastCommand;
+        }
+    }
 }
 
 TEST(LaunchBatchLines, TheShellBatchSetsThePromptAndShowsTheNotice) {

@@ -51,9 +51,13 @@ TEST_P(LaunchSession, TheBatchHoldsTheItemsLinesAndTheReturnLines) {
               "printf '\\033[H\\033[2J'\n"
               "trap : INT QUIT\n"
               "echo done >> out.txt\n"
+              "wfrnStatus=$?\n"
               "# C:\n"
               "cd " + home.string() +
                       "\n"
+                      "if [ \"$wfrnStatus\" -ne 0 ] && [ \"$wfrnStatus\" -ne 130 ]; then "
+                      "printf 'The program ended with status %s. Press Enter to return to the menu.' "
+                      "\"$wfrnStatus\"; read wfrnLine; fi\n"
                       "set +vx\n"
                       "printf '\\033[H\\033[2J'\n"
                       "exec ./WFRN D N");

@@ -112,6 +112,34 @@ TEST_P(TerminalScreens, AParameterWithoutAPromptIsAskedInABoxAndItsLineRuns) {
     EXPECT_EQ(fileText(home / "param.txt"), "forty two\n");
 }
 
+TEST_P(TerminalScreens, AFailedProgramWaitsForEnterBeforeTheMenuComesBack) {
+    struct Case {
+        const char* item;
+        int status;           // of the item's last command
+        const char* message;  // the program's own, still on the screen
+    };
+    startAtMenu();
+    for (const Case& c : {Case{"2", 127, "not found"}, Case{"3", 3, ""}}) {
+        SCOPED_TRACE(c.item);
+        pane->sendKeys({c.item});
+        const std::string wait = "The program ended with status " + std::to_string(c.status) +
+                                 ". Press Enter to return to the menu.";
+        ASSERT_TRUE(pane->waitForScreen([&](const std::string& s) { return showsWrapped(s, wait); }))
+                << pane->screen();
+        EXPECT_NE(pane->screen().find(c.message), std::string::npos) << pane->screen();
+        EXPECT_FALSE(takenOver());
+        pane->sendKeys({"Enter"});
+        ASSERT_TRUE(menuShown()) << pane->screen();
+    }
+    EXPECT_EQ(fileText(home / "three.txt"), "ran\n");
+    // A program that succeeds comes back at once, twice in a row.
+    for (const char* expected : {"ok\n", "ok\nok\n"}) {
+        pane->sendKeys({"4"});
+        ASSERT_TRUE(termtest::eventually([&] { return fileText(home / "ok.txt") == expected; }));
+        ASSERT_TRUE(menuShown()) << pane->screen();
+    }
+}
+
 // The notice the runtime prints itself before the shell: with option S, for an interpreter that
 // takes no start file, and when the shell batch cannot be written (with the reason above it).
 TEST_P(TerminalScreens, TheShellNoticeIsOnTheScreenTheShellGets) {
