@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace console {
 namespace {
@@ -33,6 +34,9 @@ constexpr int inFd = STDIN_FILENO, outFd = STDOUT_FILENO;
 // costs more to build, a picture more to send.
 constexpr double textFrame = 0.01, cellFrame = 1.0 / 30, pictureFrame = 0.05;
 constexpr double answerWait = 0.3;  // for the terminal to answer what it can show
+// Answers to the repeat question are taken from the input this long after it went out; a later
+// one would be read as keys.
+constexpr double repeatAnswersTaken = 2.0;
 
 double wallNow() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -74,7 +78,13 @@ public:
     int cellWidth = 0, cellHeight = 0;
     int pictureId = 0;  // the kitty image on the screen, 0 when none
     bool pictureShown = false;
-    std::string heldInput;  // read while asking before the program ran, not yet decoded
+    std::string heldInput;  // read while waiting for answers, not yet decoded
+    std::string termName;
+    // The repeat question: asked at the start, its answers taken from the input as they come.
+    RepeatProbe probe;
+    bool repeatsDue = false;  // asked, not yet answered
+    double repeatsAskedAt = 0;
+    double heldSince = -1;  // when the probe last got a byte of what it holds back
 
     bool realTime() const override { return true; }
 
@@ -92,6 +102,7 @@ public:
             if (now >= deadline) return;
             double wakeAt = deadline;
             if (pendingSince >= 0) wakeAt = std::min(wakeAt, pendingSince + sequenceWait);
+            if (heldSince >= 0) wakeAt = std::min(wakeAt, heldSince + sequenceWait);
             if (s.dirty || whole) wakeAt = std::min(wakeAt, frameAt);
             int ms = static_cast<int>(std::ceil(std::max(0.0, wakeAt - now) * 1000));
             pollfd fds[2] = {{inFd, POLLIN, 0}, {wakeFd(), POLLIN, 0}};
@@ -103,7 +114,10 @@ public:
 
     void ringBell() override { writeAll("\a"); }
 
-    void suspend() override { lendTerminal(); }
+    void suspend() override {
+        settleRepeats();
+        lendTerminal();
+    }
     void applySignalKeys(bool on) override { setSignalKeysAsKeys(on); }
 
     void showOnOwnScreen(const ConsoleState& s) override { writeAll(ownScreenText(s)); }
@@ -116,6 +130,7 @@ public:
     }
 
     void shutdown(const ConsoleState&) override {
+        settleRepeats();
         giveBackTerminal();
         closeKeyDecoder(decoder);
     }
@@ -143,6 +158,7 @@ public:
         std::string bytes = std::move(heldInput);
         heldInput.clear();
         while (readRaw(bytes, ms)) ms = 0;
+        if (repeatsDue) bytes = takeAnswers(bytes);
         if (bytes.empty()) return;
         std::vector<std::string> keys;
         feedBytes(decoder, bytes, keys);
@@ -197,12 +213,91 @@ public:
         return answers;
     }
 
-    // Where the terminfo entry has REP: which characters the terminal does repeat. Asked before
-    // the program runs: keys typed meanwhile wait for its first read of the input, so that they
-    // arrive there as they would have without the question.
+    // --- Whether the terminal repeats ----------------------------------------------------------
+
+    // Where the terminfo entry has REP: which characters the terminal does repeat. What an earlier
+    // start found on this terminal is taken as it is (PC_TERM_REPEATS). Else the question goes
+    // out and the first screen follows at once, without REP; the answers are taken out of the
+    // input as they come, and later frames use them.
     void askRepeats() {
-        RepeatAnswers a = ask(repeatQuestions(), readRepeatAnswers, heldInput);
-        writer.repeats = a.any ? Repeats::any : a.ascii ? Repeats::ascii : Repeats::none;
+        if (std::optional<Repeats> carried = carriedRepeats()) {
+            writer.repeats = *carried;
+            return;
+        }
+        writeAll(repeatQuestions());
+        repeatsDue = true;
+        repeatsAskedAt = wallNow();
+    }
+
+    // The terminal type and device that an answer holds for.
+    std::string repeatsKey() const {
+        const char* device = ttyname(outFd);
+        return termName + " " + (device ? device : "-");
+    }
+
+    std::optional<Repeats> carriedRepeats() const {
+        const std::string carried = envText("PC_TERM_REPEATS");
+        const std::string key = repeatsKey() + " ";
+        if (!carried.starts_with(key)) return std::nullopt;
+        const std::string answer = carried.substr(key.size());
+        if (answer == "none") return Repeats::none;
+        if (answer == "ascii") return Repeats::ascii;
+        if (answer == "any") return Repeats::any;
+        return std::nullopt;
+    }
+
+    // The answer found, carried to the programs started from here (the runtime that the launch
+    // batch starts again asks nothing).
+    void answered(Repeats repeats) {
+        writer.repeats = repeats;
+        repeatsDue = false;
+        heldSince = -1;
+        const char* name = repeats == Repeats::any ? "any" : repeats == Repeats::ascii ? "ascii" : "none";
+        setenv("PC_TERM_REPEATS", (repeatsKey() + " " + name).c_str(), 1);
+    }
+
+    // Takes the answers out of `bytes` and returns the rest, the keys.
+    std::string takeAnswers(const std::string& bytes) {
+        std::string keys;
+        if (!bytes.empty()) {
+            takeRepeatAnswers(probe, bytes, keys);
+            heldSince = probe.held.empty() ? -1 : wallNow();
+        } else if (heldSince >= 0 && wallNow() - heldSince >= sequenceWait) {
+            releaseHeld(probe, keys);  // a lone Esc, say
+            heldSince = -1;
+        }
+        const RepeatAnswers a = repeatAnswers(probe);
+        if (a.complete) {
+            answered(a.any ? Repeats::any : a.ascii ? Repeats::ascii : Repeats::none);
+        } else if (wallNow() - repeatsAskedAt >= repeatAnswersTaken) {
+            releaseHeld(probe, keys);
+            answered(Repeats::none);
+        }
+        return keys;
+    }
+
+    // Before the terminal is handed over or given back: answers still due are waited for, up to
+    // answerWait after the question, so that they do not reach the command interpreter; keys
+    // typed meanwhile are kept for the program. A terminal that has not answered by then has no
+    // REP for this program and those it starts.
+    void settleRepeats() {
+        while (repeatsDue) {
+            const double left = repeatsAskedAt + answerWait - wallNow();
+            std::string bytes;
+            pollfd fd{inFd, POLLIN, 0};
+            bool closed = false;
+            if (left > 0 && poll(&fd, 1, static_cast<int>(std::ceil(left * 1000))) > 0) {
+                char buffer[256];
+                const ssize_t n = read(inFd, buffer, sizeof buffer);
+                if (n > 0) bytes.assign(buffer, static_cast<std::size_t>(n));
+                closed = n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN);
+            }
+            heldInput += takeAnswers(bytes);
+            if (repeatsDue && (closed || wallNow() >= repeatsAskedAt + answerWait)) {
+                releaseHeld(probe, heldInput);
+                answered(Repeats::none);
+            }
+        }
     }
 
     // Asks the terminal once, on the first graphics screen, whether it can show pictures.
@@ -335,6 +430,7 @@ std::unique_ptr<Backend> makeTerminalBackend(ConsoleState& s, std::string& error
         closeKeyDecoder(b->decoder);
         return nullptr;
     }
+    b->termName = termName;
     if (repeatsCharacters(termName)) b->askRepeats();
     s.dirty = true;
     return b;

@@ -79,29 +79,56 @@ TerminalAnswers readAnswers(std::string_view b, std::string& rest) {
 
 std::string repeatQuestions() { return "\x1b[H\u2591\x1b[2b\x1b[6n\x1b[Hx\x1b[2b\x1b[6n"; }
 
-RepeatAnswers readRepeatAnswers(std::string_view b, std::string& rest) {
-    std::vector<int> columns;
+namespace {
+
+// How much of `b` from `i` is a cursor position answer (ESC [ row ; column R): its length, 0
+// when it is none, or npos when it may be one whose rest has not come yet.
+std::size_t positionAnswerLength(std::string_view b, std::size_t i) {
+    if (b[i] != '\x1b') return 0;
+    if (i + 1 == b.size()) return std::string_view::npos;
+    if (b[i + 1] != '[') return 0;
+    std::size_t j = i + 2;
+    while (j < b.size() && ((b[j] >= '0' && b[j] <= '9') || b[j] == ';')) ++j;
+    if (j == b.size()) return std::string_view::npos;
+    return b[j] == 'R' ? j + 1 - i : 0;
+}
+
+}  // namespace
+
+void takeRepeatAnswers(RepeatProbe& probe, std::string_view bytes, std::string& keys) {
+    std::string all = std::move(probe.held) + std::string(bytes);
+    probe.held.clear();
     std::size_t i = 0;
-    while (i < b.size()) {
-        if (b.substr(i, 2) == "\x1b[") {
-            std::size_t j = i + 2;
-            while (j < b.size() && b[j] >= '0' && b[j] <= ';') ++j;
-            if (j >= b.size()) break;
-            auto n = numbers(b.substr(i + 2, j - i - 2));
-            if (b[j] == 'R' && n.size() == 2 && columns.size() < 2) {
-                columns.push_back(n[1]);
-                i = j + 1;
+    while (i < all.size() && probe.columns.size() < 2) {
+        const std::size_t n = positionAnswerLength(all, i);
+        if (n == std::string_view::npos) {
+            probe.held = all.substr(i);
+            return;
+        }
+        if (n > 0) {
+            auto values = numbers(std::string_view(all).substr(i + 2, n - 3));
+            if (values.size() == 2) {
+                probe.columns.push_back(values[1]);
+                i += n;
                 continue;
             }
         }
-        rest += b[i++];
+        keys += all[i++];
     }
-    if (i < b.size()) rest.append(b.substr(i));
+    keys.append(all, i);
+}
+
+void releaseHeld(RepeatProbe& probe, std::string& keys) {
+    keys += probe.held;
+    probe.held.clear();
+}
+
+RepeatAnswers repeatAnswers(const RepeatProbe& probe) {
     RepeatAnswers a;
-    a.complete = columns.size() == 2;
+    a.complete = probe.columns.size() == 2;
     // Three cells from column 1: the cursor in column 4; "░" may be two cells wide (column 7).
-    a.ascii = a.complete && columns[1] == 4;
-    a.any = a.ascii && (columns[0] == 4 || columns[0] == 7);
+    a.ascii = a.complete && probe.columns[1] == 4;
+    a.any = a.ascii && (probe.columns[0] == 4 || probe.columns[0] == 7);
     return a;
 }
 

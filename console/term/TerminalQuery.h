@@ -4,6 +4,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace console::term {
 
@@ -30,6 +31,16 @@ struct RepeatAnswers {
     bool any = false;       // "░" as well
     bool complete = false;  // both positions came
 };
-RepeatAnswers readRepeatAnswers(std::string_view bytes, std::string& rest);
+// The answers are not waited for: they are taken out of the input among the keys as they come.
+struct RepeatProbe {
+    std::vector<int> columns;  // of the cursor after each probe, as answered so far
+    std::string held;          // the start of what may be an answer, waiting for its rest
+};
+// Takes the answers out of the bytes that came; what is no answer goes to `keys`, in order. The
+// start of a possible answer at the end is held back for the next bytes.
+void takeRepeatAnswers(RepeatProbe& probe, std::string_view bytes, std::string& keys);
+// The rest of what was held did not come in time: it was typed (a lone Esc), and goes to `keys`.
+void releaseHeld(RepeatProbe& probe, std::string& keys);
+RepeatAnswers repeatAnswers(const RepeatProbe& probe);
 
 }  // namespace console::term

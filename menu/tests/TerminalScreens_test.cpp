@@ -140,6 +140,31 @@ TEST_P(TerminalScreens, AFailedProgramWaitsForEnterBeforeTheMenuComesBack) {
     }
 }
 
+// The runtime asks the terminal whether it repeats characters (REP) without waiting for the
+// answer, and passes the answer on: the runtime that the launch batch starts again asks nothing.
+TEST_P(TerminalScreens, TheRepeatAnswerIsCarriedAcrossALaunch) {
+    const fs::path output = home / "output.bin";
+    start("sh -c 'while [ ! -f go ]; do sleep 0.02; done; exec ./WFRN'", "TERM=xterm-256color");
+    pane->recordOutput(output);
+    std::ofstream(home / "go") << "";
+    ASSERT_TRUE(termtest::eventually([&] { return takenOver(); })) << pane->screen();
+    pane->sendKeys({"x"});
+    ASSERT_TRUE(menuShown()) << pane->screen();
+    for (const char* expected : {"ok\n", "ok\nok\n"}) {
+        pane->sendKeys({"4"});
+        ASSERT_TRUE(termtest::eventually([&] { return fileText(home / "ok.txt") == expected; }));
+        ASSERT_TRUE(menuShown()) << pane->screen();
+    }
+    ASSERT_TRUE(
+            termtest::eventually([&] { return fileText(output).find("Screens Test") != std::string::npos; }));
+    const std::string sent = fileText(output);
+    std::size_t positions = 0;
+    for (std::size_t at = sent.find("\x1b[6n"); at != std::string::npos; at = sent.find("\x1b[6n", at + 1))
+        ++positions;
+    EXPECT_EQ(positions, 2u) << "one question (two cursor positions) in three starts";
+    EXPECT_EQ(pane->screen().find("[1;"), std::string::npos) << "no answer shown as text";
+}
+
 // The notice the runtime prints itself before the shell: with option S, for an interpreter that
 // takes no start file, and when the shell batch cannot be written (with the reason above it).
 TEST_P(TerminalScreens, TheShellNoticeIsOnTheScreenTheShellGets) {

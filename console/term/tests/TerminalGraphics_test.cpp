@@ -55,28 +55,54 @@ TEST(TerminalQuery, KeysTypedWhileAskingAreKeptInOrder) {
 TEST(TerminalQuery, ReadsWhichCharactersTheTerminalRepeats) {
     struct Case {
         const char* terminal;
-        std::string answer;  // and keys typed meanwhile
+        std::vector<std::string> reads;  // the answers as they come, keys typed meanwhile among them
         bool complete, ascii, any;
-        std::string keys;
+        std::string keys, held;
     };
     const std::vector<Case> cases = {
-            {"xterm", "\x1b[1;4R\x1b[1;4R", true, true, true, ""},
-            {"tmux 3.3", "\x1b[1;2R\x1b[1;4R", true, true, false, ""},
-            {"no REP at all", "\x1b[1;2R\x1b[1;2R", true, false, false, ""},
-            {"a wide shade", "\x1b[1;7R\x1b[1;4R", true, true, true, ""},
-            {"keys among the answers", "a\x1b[1;4R\x1b[15;3~\x1b[1;4R\x1b[A", true, true, true,
-             "a\x1b[15;3~\x1b[A"},
-            {"one answer so far", "\x1b[1;4R\x1b[1;", false, false, false, "\x1b[1;"},
-            {"no answer", "", false, false, false, ""},
+            {"xterm", {"\x1b[1;4R\x1b[1;4R"}, true, true, true, "", ""},
+            {"tmux 3.3", {"\x1b[1;2R\x1b[1;4R"}, true, true, false, "", ""},
+            {"no REP at all", {"\x1b[1;2R\x1b[1;2R"}, true, false, false, "", ""},
+            {"a wide shade", {"\x1b[1;7R\x1b[1;4R"}, true, true, true, "", ""},
+            {"keys among the answers",
+             {"a\x1b[1;4R\x1b[15;3~\x1b[1;4R\x1b[A"},
+             true,
+             true,
+             true,
+             "a\x1b[15;3~\x1b[A",
+             ""},
+            {"an answer cut between two reads", {"\x1b[1;4R\x1b[1;", "4Rb"}, true, true, true, "b", ""},
+            {"cut after its Esc", {"x\x1b", "[1;4R\x1b", "[1;4R"}, true, true, true, "x", ""},
+            {"one answer so far", {"\x1b[1;4R\x1b[1;"}, false, false, false, "", "\x1b[1;"},
+            {"a lone Esc is held, for it may begin an answer",
+             {"\x1b[1;4R\x1b"},
+             false,
+             false,
+             false,
+             "",
+             "\x1b"},
+            {"keys after both answers are no answers",
+             {"\x1b[1;4R\x1b[1;4R\x1b[1;2R"},
+             true,
+             true,
+             true,
+             "\x1b[1;2R",
+             ""},
+            {"no answer", {""}, false, false, false, "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.terminal);
-        std::string rest;
-        RepeatAnswers a = readRepeatAnswers(c.answer, rest);
+        RepeatProbe probe;
+        std::string keys;
+        for (const std::string& bytes : c.reads) takeRepeatAnswers(probe, bytes, keys);
+        RepeatAnswers a = repeatAnswers(probe);
         EXPECT_EQ(a.complete, c.complete);
         EXPECT_EQ(a.ascii, c.ascii);
         EXPECT_EQ(a.any, c.any);
-        EXPECT_EQ(rest, c.keys);
+        EXPECT_EQ(keys, c.keys);
+        EXPECT_EQ(probe.held, c.held);
+        releaseHeld(probe, keys);
+        EXPECT_EQ(keys, c.keys + c.held) << "what was held back is typed after all";
     }
 }
 

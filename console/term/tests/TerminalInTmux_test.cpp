@@ -217,12 +217,25 @@ TEST_F(TerminalInTmux, RunsOfOneCharacterAreRepeatedWhereTheTerminalHasRep) {
         fs::path output =
                 folder / (std::string("output-") + t.term + "-" + std::to_string(t.columns) + ".bin");
         start("while [ ! -f go ]; do sleep 0.02; done; rm go; exec " +
-                      demo(std::string("COLORTERM= TERM=") + t.term),
+                      demo(std::string("COLORTERM= TERM=") + t.term + " TERMDEMO_COMMAND=true"),
               t.columns);
         terminal->recordOutput(output);
         std::ofstream(folder / "go") << "";
         ASSERT_TRUE(terminal->waitForText("Ctrl+X ends"));
-        ASSERT_TRUE(eventually([&] { return readFile(output).find("\x1b[?2026l") != std::string::npos; }));
+        const auto frames = [&] {
+            std::size_t n = 0;
+            const std::string sent = readFile(output);
+            for (std::size_t at = sent.find("\x1b[?2026l"); at != std::string::npos;
+                 at = sent.find("\x1b[?2026l", at + 1))
+                ++n;
+            return n;
+        };
+        ASSERT_TRUE(eventually([&] { return frames() >= 1; }));
+        // The first screen goes out before the terminal has answered whether it repeats: the
+        // whole screen drawn again after a command interpreter (Ctrl+O) shows what it answered.
+        const std::size_t firstFrames = frames();
+        terminal->sendKeys({"C-o"});
+        ASSERT_TRUE(eventually([&] { return frames() > firstFrames; }));
         std::string margin((t.columns - 80) / 2, ' ');
         auto text = lines(terminal->screen());
         ASSERT_GE(text.size(), 25u);
@@ -249,10 +262,11 @@ TEST_F(TerminalInTmux, RunsOfOneCharacterAreRepeatedWhereTheTerminalHasRep) {
         // As sent: asked only where the entry has REP; a run as its character once and REP for
         // the rest, or every character.
         std::string sent = readFile(output);
+        const std::string redrawn = sent.substr(sent.rfind("\x1b[?2026h"));
         EXPECT_EQ(sent.find("\x1b[6n") != std::string::npos, t.entryHasRep);
-        EXPECT_EQ(sent.find("-\x1b[39b") != std::string::npos, t.entryHasRep);
-        bool shadesRepeated = sent.find(shade + "\x1b[79b") != std::string::npos;
-        EXPECT_NE(shadesRepeated, sent.find(shades + shades) != std::string::npos);
+        EXPECT_EQ(redrawn.find("-\x1b[39b") != std::string::npos, t.entryHasRep);
+        bool shadesRepeated = redrawn.find(shade + "\x1b[79b") != std::string::npos;
+        EXPECT_NE(shadesRepeated, redrawn.find(shades + shades) != std::string::npos);
         if (!t.entryHasRep) {
             EXPECT_FALSE(shadesRepeated);
             for (std::size_t at = sent.find("\x1b["); at != std::string::npos;
