@@ -85,12 +85,11 @@ TEST_P(TerminalScreens, AFailedStartLeavesItsMessageAndStatusOne) {
         SCOPED_TRACE(c.name);
         if (c.folder == std::string(".")) fs::remove(home / "MENU.WFM");
         start((home / "WFRN").string(), "", c.folder);
+        ASSERT_TRUE(termtest::eventually([&] { return takenOver(); })) << pane->screen();
         // The day's first start waits for a key before the main menu is looked for.
-        for (const char* shown : {"", "to return to DOS"}) {
-            ASSERT_TRUE(pane->waitForText(shown)) << pane->screen();
-            if (ended()) break;
-            pane->sendKeys({"x"});
-        }
+        if (c.folder == std::string(".")) pane->sendKeys({"x"});
+        ASSERT_TRUE(pane->waitForText("ny key to return to DOS")) << pane->screen();
+        pane->sendKeys({"x"});
         ASSERT_TRUE(termtest::eventually([&] { return ended(); })) << pane->screen();
         const std::string screen = pane->screen();
         EXPECT_TRUE(showsWrapped(screen, "WFRN: " + c.message)) << screen;
