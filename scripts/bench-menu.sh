@@ -5,7 +5,10 @@
 # and a whole start-choose-end cycle timed by hyperfine.
 #
 # Usage: scripts/bench-menu.sh [--install-deps] [--build DIR] [--runs N] [--idle SECONDS] [--out FILE]
+#                               [--first-only]
 #   --build DIR   the build folder with bin/WFRN and bin/menuc (default: build)
+#   --first-only  only the time to the first screen, in a terminal that answers nothing and in one
+#                 that answers (see first_screen_table)
 #   --runs N      runs per program for the start-up and Esc figures (default 15; medians shown)
 #   --idle S      length of the idle measurement (default 10)
 #   --out FILE    also write the results table (Markdown) to FILE
@@ -27,6 +30,7 @@ runs=15
 idle=10
 out=""
 install=false
+first_only=false
 while [ $# -gt 0 ]; do
   case "$1" in
     --install-deps) install=true ;;
@@ -34,6 +38,7 @@ while [ $# -gt 0 ]; do
     --runs) runs=$2; shift ;;
     --idle) idle=$2; shift ;;
     --out) out=$2; shift ;;
+    --first-only) first_only=true ;;
     *) echo "bench-menu.sh: unknown option $1" >&2; exit 2 ;;
   esac
   shift
@@ -50,7 +55,9 @@ if $install; then
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
   fi
 fi
-for tool in dialog whiptail hyperfine tmux script /usr/bin/time; do
+tools=(dialog whiptail hyperfine tmux script /usr/bin/time)
+$first_only && tools=(dialog whiptail tmux script setsid)
+for tool in "${tools[@]}"; do
   command -v "$tool" >/dev/null || { echo "bench-menu.sh: $tool is missing (try --install-deps)" >&2; exit 2; }
 done
 [ -x "$build/bin/WFRN" ] && [ -x "$build/bin/menuc" ] ||
@@ -143,13 +150,14 @@ run_once() {
   tmux_ kill-server 2>/dev/null || true
 }
 
-# From a timing log: end of the first output burst (s), its bytes, Esc-to-output delay (s).
+# From a timing log: end of the first output burst (s), its bytes, Esc-to-output delay (s). A
+# burst ends at a gap of $gap seconds (0.3 unless set).
 parse_timing() {
-  awk '
+  awk -v gap="${gap:-0.3}" '
     $1 == "H" { next }
     { t += $2 }
     $1 == "O" && phase == 0 {
-      if (n > 0 && t - last >= 0.3) { phase = 1 }
+      if (n > 0 && t - last >= gap) { phase = 1 }
       else { end = t; bytes += $3; n++; last = t; next }
     }
     $1 == "I" && !sawI { sawI = 1; ti = t; next }
@@ -160,6 +168,77 @@ parse_timing() {
 median() { sort -g | awk '{a[NR] = $1} END {if (NR == 0) print "-"; else print (NR % 2 ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2)}'; }
 # "median (min)" of numbers, one a line.
 median_min() { sort -g | awk '{a[NR] = $1} END {if (NR == 0) print "-"; else printf "%.2f (%.2f)\n", (NR % 2 ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2), a[1]}'; }
+
+# --first-only: the time to the first full screen alone, under TERM=xterm-256color, whose entry has
+# REP, so that WFRN asks whether the terminal repeats: in a terminal that answers nothing (the
+# pseudo-terminal of script with nothing behind it, as a serial line or a terminal that ignores
+# the question) and in one that answers (a tmux pane). WFRN also runs as the launch batch starts
+# it again, with the answer carried in PC_TERM_REPEATS. A burst ends at a gap of 0.5 s here, so
+# that a first screen held back by a wait for answers counts whole.
+first_once() {  # terminal (silent|tmux), name, run folder
+  local term=$1 name=$2 d=$3 carried=""
+  mkdir -p "$d"
+  case "$name" in
+    WFRN*) reset_trail ;;
+  esac
+  local start=$name
+  if [ "$name" = WFRN-carried ]; then
+    start=WFRN
+    carried='PC_TERM_REPEATS="xterm-256color $t ascii" '
+  fi
+  # Every program pays for finding the terminal's name, so that the baseline stays comparable.
+  local inner="stty rows 25 cols 80; t=\$(tty); ${carried}exec sh $work/start-$start.sh $d/pid"
+  align 50 150
+  if [ "$term" = silent ]; then
+    (cd "$home" && TERM=xterm-256color PC_CONSOLE=term SHELL=/bin/sh \
+      setsid script -q -E never -f -m advanced -T "$d/tm" -O "$d/out" -c "$inner" </dev/null >/dev/null 2>&1; touch "$d/done") &
+  else
+    tmux_ new-session -d -s bench -x 80 -y 25 -c "$home" \
+      "TERM=xterm-256color PC_CONSOLE=term SHELL=/bin/sh script -q -E never -f -m advanced -T $d/tm -O $d/out -c '$inner'; touch $d/done"
+  fi
+  wait_for_file "$d/pid" 30 || { echo "bench-menu.sh: $name did not start" >&2; return 1; }
+  if [ "$name" != baseline ]; then
+    sleep 0.8
+    kill "$(cat "$d/pid")" 2>/dev/null || true  # the program started for this run, by its id
+  fi
+  wait_for_file "$d/done" 50 || echo "bench-menu.sh: $name did not end" >&2
+  [ "$term" = tmux ] && { tmux_ kill-server 2>/dev/null || true; }
+  return 0
+}
+
+first_screen_table() {
+  local names=(WFRN WFRN-carried dialog whiptail)
+  for ((r = 1; r <= runs; r++)); do
+    for t in silent tmux; do
+      for p in baseline "${names[@]}"; do
+        echo "run $r: $p in $t" >&2
+        first_once "$t" "$p" "$work/first/$t/$p/$r"
+      done
+    done
+  done
+  echo "| First full screen, program side (ms, median (min)), TERM=xterm-256color | WFRN | WFRN started again (answer carried) | dialog | whiptail |"
+  echo "|---|---|---|---|---|"
+  for t in silent tmux; do
+    local base
+    base=$(for ((r = 1; r <= runs; r++)); do gap=0.5 parse_timing "$work/first/$t/baseline/$r/tm" | awk '{print $1}'; done | median)
+    case $t in
+      silent) printf '| A terminal that answers nothing (script with nothing behind it) |' ;;
+      tmux) printf '| A terminal that answers (tmux %s) |' "$(tmux -V | awk '{print $2}')" ;;
+    esac
+    for p in "${names[@]}"; do
+      printf ' %s |' "$(for ((r = 1; r <= runs; r++)); do gap=0.5 parse_timing "$work/first/$t/$p/$r/tm" | awk -v b="$base" '{printf "%.3f\n", ($1 - b) * 1000}'; done | median_min)"
+    done
+    echo
+  done
+}
+
+if $first_only; then
+  echo "Runs: $runs per program and terminal; work folder $work" >&2
+  first_screen_table > "$work/results.md"
+  cat "$work/results.md"
+  [ -n "$out" ] && cp "$work/results.md" "$out"
+  exit 0
+fi
 
 echo "Runs: $runs per program, idle $idle s; work folder $work" >&2
 for ((r = 1; r <= runs; r++)); do
