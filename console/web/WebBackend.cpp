@@ -25,8 +25,9 @@ namespace console {
 namespace {
 
 // clang-format off
-EM_ASYNC_JS(void, pageWait, (int milliseconds), {
-    await geoquiz.wait(milliseconds);
+// The program sleeps (its stack unwound) until the page wakes it: after the time, or at a key.
+EM_JS(void, pageWait, (int milliseconds), {
+    Asyncify.handleSleep(function(wakeUp) { geoquiz.wait(milliseconds, wakeUp); });
 });
 EM_JS(void, pagePresent, (const void* pixels, int width, int height, int x, int y, int w, int h), {
     geoquiz.present(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4), width, height, x, y, w, h);
@@ -221,16 +222,23 @@ void give(std::vector<std::string> keys) {
 }
 }  // namespace
 
-// A key press: 0 when it is not the program's (the browser may act on it), 1 when it was given to
-// the program, 2 when it asks for full screen (which only the page can do), 3 when the screen was
-// saved. Modifiers: 1 Shift, 2 Ctrl, 4 Alt, 8 AltGr.
-extern "C" EMSCRIPTEN_KEEPALIVE int pcWebKey(const char* code, const char* key, int modifiers) {
-    console::BrowserKey k{code,
-                          key,
-                          (modifiers & 1) != 0,
-                          (modifiers & 2) != 0,
-                          (modifiers & 4) != 0,
-                          (modifiers & 8) != 0};
+// Where the page writes the texts it passes to the functions below: UTF-8, each ended by a NUL.
+// (The page cannot pass strings the usual way while the program waits: that would wait too.)
+char pageText[4096];
+extern "C" EMSCRIPTEN_KEEPALIVE char* pcWebInput() { return pageText; }
+
+// A key press (its code, then its key, in pcWebInput): 0 when it is not the program's (the browser
+// may act on it), 1 when it was given to the program, 2 when it asks for full screen (which only
+// the page can do), 3 when the screen was saved. Modifiers: 1 Shift, 2 Ctrl, 4 Alt, 8 AltGr.
+extern "C" EMSCRIPTEN_KEEPALIVE int pcWebKey(int modifiers) {
+    pageText[sizeof pageText - 1] = 0;
+    const std::string_view code(pageText);
+    const char* key = pageText + code.size() + (code.size() + 1 < sizeof pageText ? 1 : 0);
+    console::BrowserKey k{code, key};
+    k.shift = modifiers & 1;
+    k.ctrl = modifiers & 2;
+    k.alt = modifiers & 4;
+    k.altGraph = modifiers & 8;
     switch (console::hostActionForKey(console::hostKeyPressForBrowser(k))) {
         case console::HostAction::ToggleFullscreen: return 2;
         case console::HostAction::SaveScreen:
@@ -245,13 +253,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE int pcWebKey(const char* code, const char* key, 
 }
 
 // Text typed into the page's text field (the device keyboard of a phone or tablet).
-extern "C" EMSCRIPTEN_KEEPALIVE void pcWebText(const char* utf8) {
-    give(console::keyTextsForTypedText(utf8));
+extern "C" EMSCRIPTEN_KEEPALIVE void pcWebText() {
+    pageText[sizeof pageText - 1] = 0;
+    give(console::keyTextsForTypedText(pageText));
 }
 
 // A key named as in the key scripts ("Esc", "Enter", "F1"), or one character: a tapped button.
-extern "C" EMSCRIPTEN_KEEPALIVE void pcWebKeyName(const char* name) {
-    std::string_view n(name);
+extern "C" EMSCRIPTEN_KEEPALIVE void pcWebKeyName() {
+    pageText[sizeof pageText - 1] = 0;
+    std::string_view n(pageText);
     if (auto text = console::keys::keyTextForName(n))
         page.keys.push_back(*text);
     else if (n.size() == 1)
@@ -259,8 +269,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void pcWebKeyName(const char* name) {
 }
 
 // The keys the program before this one had not read, in key-script notation.
-extern "C" EMSCRIPTEN_KEEPALIVE void pcWebTypeAhead(const char* script) {
-    for (auto& e : console::parseKeyScript(script).events)
+extern "C" EMSCRIPTEN_KEEPALIVE void pcWebTypeAhead() {
+    pageText[sizeof pageText - 1] = 0;
+    for (auto& e : console::parseKeyScript(pageText).events)
         if (e.kind == console::ScriptEvent::Kind::Key) page.keys.push_back(std::move(e.text));
 }
 

@@ -23,14 +23,24 @@ const geoquiz = (() => {
   function setStatus(text) { statusLine.textContent = text; }
 
   // --- The program's waits: a key or tap ends one at once ---------------------------------------
-  function wait(milliseconds) {
-    return new Promise((resolve) => {
-      const done = () => { clearTimeout(timer); if (wakeProgram === done) wakeProgram = null; resolve(); };
-      const timer = setTimeout(done, milliseconds);
-      wakeProgram = done;
-    });
+  function wait(milliseconds, wakeUp) {
+    const done = () => {
+      clearTimeout(timer);
+      if (wakeProgram === done) wakeProgram = null;
+      try {
+        wakeUp();  // the program runs on from here until its next wait, or its end
+      } catch (error) {
+        if (!error || error.name !== "ExitStatus") throw error;  // an end is no error
+      }
+    };
+    const timer = setTimeout(done, milliseconds);
+    wakeProgram = done;
   }
-  function wake() { if (wakeProgram) wakeProgram(); }
+  // After the page's own handling of the event: the program runs in a task of its own.
+  function wake() {
+    const waiting = wakeProgram;
+    if (waiting) { wakeProgram = null; setTimeout(waiting, 0); }
+  }
 
   // --- Screen ---------------------------------------------------------------------------------------
   function present(pixels, width, height, x, y, w, h) {
@@ -101,20 +111,33 @@ const geoquiz = (() => {
            (event.getModifierState && event.getModifierState("AltGraph") ? 8 : 0);
   }
 
+  // Texts for the program's pcWeb... functions go into its input buffer, each ended by a NUL.
+  const encoder = new TextEncoder();
+  function putTexts(module, ...texts) {
+    const at = module._pcWebInput();
+    const bytes = encoder.encode(texts.join("\0") + "\0").subarray(0, 4095);
+    module.HEAPU8.set(bytes, at);
+    module.HEAPU8[at + bytes.length] = 0;
+  }
+
   // Returns what the program made of the key: 0 not its own, 1 taken, 2 full screen, 3 saved.
   function giveKey(code, key, mods) {
     if (!program) {
       early.push(["key", code, key, mods]);
-      return code.startsWith("F") && code.length <= 3 && code !== "F12" ? 1 : 0;
+      return /^(F[0-9]|F10|Tab|Backspace|Arrow)/.test(code) ? 1 : 0;  // keep them from the browser
     }
-    const result = program.ccall("pcWebKey", "number", ["string", "string", "number"], [code, key, mods]);
+    putTexts(program, code, key);
+    const result = program._pcWebKey(mods);
     if (result === 1) wake();
     return result;
   }
 
+  // Typed text ("text") or a key named as in the key scripts ("name").
   function giveInput(kind, text) {
     if (!program) { early.push([kind, text]); return; }
-    program.ccall(kind === "text" ? "pcWebText" : "pcWebKeyName", null, ["string"], [text]);
+    putTexts(program, text);
+    if (kind === "text") program._pcWebText();
+    else program._pcWebKeyName();
     wake();
   }
 
@@ -177,7 +200,10 @@ const geoquiz = (() => {
         setStatus("");
         module._pcWebResize(canvas.width, canvas.height);
         if (audio) module._pcWebSoundAllowed(audio.sampleRate);
-        if (typeAhead) module.ccall("pcWebTypeAhead", null, ["string"], [typeAhead]);
+        if (typeAhead) {
+          putTexts(module, typeAhead);
+          module._pcWebTypeAhead();
+        }
         const waiting = early;
         early = [];
         for (const [kind, ...rest] of waiting) {
