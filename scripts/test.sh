@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the test suite, the same suite under the address and
-# undefined-behaviour sanitizers, and every fuzz target for FUZZ_SECONDS (default 60) each.
-# QUICK=1 runs the test suite only.
+# Builds everything and runs every test: the test suite, the web page in a headless browser, the
+# same suite under the address and undefined-behaviour sanitizers, and every fuzz target for
+# FUZZ_SECONDS (default 60) each. QUICK=1 runs the test suite only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh
+scripts/deps.sh web
 jobs=$(nproc)
 
 echo "== format"
@@ -15,6 +15,11 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWARNINGS_AS_ERR
 ninja -C build
 ctest --test-dir build --output-on-failure -j "$jobs" "$@"
 [ "${QUICK:-0}" = 1 ] && exit 0
+
+echo "== web page"
+scripts/web.sh --build
+# Debian's Python, which has python3-websocket, whatever python3 is first in PATH.
+WEB_DIR=build/web PROGRAM_DIR=build/bin DATA_DIR=data /usr/bin/python3 console/web/tests/web_test.py
 
 echo "== test suite under the sanitizers"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON -DWARNINGS_AS_ERRORS=ON >/dev/null

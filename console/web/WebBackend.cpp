@@ -6,6 +6,7 @@
 #include "console/KeyScript.h"
 #include "console/Keys.h"
 #include "console/Picture.h"
+#include "console/Trace.h"
 #include "console/sdl/SpeakerFeed.h"
 #include "console/sdl/WindowFrame.h"
 #include "console/sdl/WindowScaler.h"
@@ -54,6 +55,15 @@ constexpr double soundDrainLimit = 1.0;
 
 using Clock = std::chrono::steady_clock;
 
+// The next `count` samples of a feed as the levels (-1 to 1) that the page's audio takes.
+const float* renderLevels(SpeakerFeed& feed, int count, std::vector<float>& levels) {
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(std::max(count, 0)));
+    feed.render(samples.data(), samples.size());
+    levels.resize(samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i) levels[i] = samples[i] / 32768.0f;
+    return levels.data();
+}
+
 // What the page has given since the program last looked, kept here because the page may give it
 // before the program starts.
 struct PageInput {
@@ -81,6 +91,7 @@ public:
             s.dirty = false;
         }
         stopIdleSound();
+        if (trace::enabled()) std::fflush(nullptr);  // the page may read the trace meanwhile
         pageWait(std::max(1, static_cast<int>(std::ceil(seconds * 1000))));  // a key ends it early
         takeKeys(s);
     }
@@ -167,13 +178,7 @@ public:
     }
 
     // The page's sound: the next `count` samples, as the page's audio takes them.
-    const float* renderSound(int count) {
-        samples.resize(static_cast<std::size_t>(count));
-        levels.resize(samples.size());
-        feed.render(samples.data(), samples.size());
-        for (std::size_t i = 0; i < samples.size(); ++i) levels[i] = samples[i] / 32768.0f;
-        return levels.data();
-    }
+    const float* renderSound(int count) { return renderLevels(feed, count, levels); }
 
 private:
     std::vector<std::uint32_t> frame, shownFrame, canvas;
@@ -181,7 +186,6 @@ private:
     WindowScaler scaler;
     SpeakerFeed feed;
     bool sounding = false;
-    std::vector<std::int16_t> samples;
     std::vector<float> levels;
 
     static void takeKeys(ConsoleState& s) {
@@ -298,4 +302,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const float* pcWebSound(int count) {
     if (console::active) return console::active->renderSound(count);
     silence.assign(static_cast<std::size_t>(count), 0.0f);
     return silence.data();
+}
+
+// For the page's tests: `seconds` of a tone of `hz` from the speaker's feed and synthesis, at the
+// sample rate given, as the page's audio would take them.
+extern "C" EMSCRIPTEN_KEEPALIVE const float* pcWebToneLevels(double hz, double seconds, int sampleRate) {
+    static std::vector<float> levels;
+    console::SpeakerFeed feed;
+    feed.synth.sampleRate = sampleRate;
+    feed.latency = 0;
+    feed.schedule(hz, 0, seconds);
+    return console::renderLevels(feed, static_cast<int>(std::lround(seconds * sampleRate)), levels);
 }

@@ -7,7 +7,13 @@ const geoquiz = (() => {
   const canvas = document.getElementById("screen");
   const context = canvas.getContext("2d", { alpha: false });
   const statusLine = document.getElementById("status");
+  const options = new URLSearchParams(location.search);
   const factories = { title: "createTitle", quiz: "createQuiz" };
+  // "?trace": the programs write the console's trace (one JSON object a line), which goes on
+  // from one program to the next as on the desktop; the page's tests read it.
+  const tracing = options.has("trace");
+  const tracePath = "/trace";
+  let earlierTrace = "";    // of the programs that have ended
 
   let program = null;       // the running program's module, once it can take keys
   let programName = "";
@@ -43,9 +49,11 @@ const geoquiz = (() => {
   }
 
   // --- Screen ---------------------------------------------------------------------------------------
+  let firstPicture = null;  // milliseconds from the page's navigation to its first picture
   function present(pixels, width, height, x, y, w, h) {
     if (canvas.width !== width || canvas.height !== height) return;  // a resize is on its way
     context.putImageData(new ImageData(pixels, width, height), 0, 0, x, y, w, h);
+    if (firstPicture === null) firstPicture = performance.now();
   }
 
   // The canvas has as many pixels as the screen shows for it, so the program's enlargement is the
@@ -194,7 +202,13 @@ const geoquiz = (() => {
       canvas,
       print: (text) => console.log(text),
       printErr: (text) => { messages.push(text); console.warn(text); setStatus(text); },
-      preRun: [(m) => { if (handover) m.ENV.PC_HANDOVER = handover; }],
+      preRun: [(m) => {
+        if (handover) m.ENV.PC_HANDOVER = handover;
+        if (tracing) {
+          m.ENV.PC_TRACE = tracePath;
+          m.FS.writeFile(tracePath, earlierTrace);
+        }
+      }],
       onRuntimeInitialized: () => {
         program = module;
         setStatus("");
@@ -216,7 +230,14 @@ const geoquiz = (() => {
     window[factories[name]](module);
   }
 
+  function programTrace(module) {
+    try { return new TextDecoder().decode(module.FS.readFile(tracePath)); } catch (error) { return ""; }
+  }
+
+  function trace() { return program ? programTrace(program) : earlierTrace; }
+
   function ended(status) {
+    if (tracing && program) earlierTrace = programTrace(program);
     sound(false);
     program = null;
     wakeProgram = null;
@@ -233,11 +254,27 @@ const geoquiz = (() => {
 
   function startProgram(name, handover, keys) { handedTo = { name, handover, keys }; }
 
+  // For the page's tests: `seconds` of a tone as the program's speaker gives it, played through
+  // the browser's audio rendering (an OfflineAudioContext) at the sample rate given.
+  async function renderTone(hz, seconds, rate) {
+    const frames = Math.round(seconds * rate);
+    const levels = program._pcWebToneLevels(hz, seconds, rate) >> 2;
+    const offline = new OfflineAudioContext(1, frames, rate);
+    const buffer = offline.createBuffer(1, frames, rate);
+    buffer.copyToChannel(program.HEAPF32.subarray(levels, levels + frames), 0);
+    const source = offline.createBufferSource();
+    source.buffer = buffer;
+    source.connect(offline.destination);
+    source.start();
+    return Array.from((await offline.startRendering()).getChannelData(0));
+  }
+
   run("title", "", "");
 
   return {
     wait, present, sound, startProgram, download,
     // For the page's tests.
-    state: () => ({ program: program ? programName : null, exitStatus, messages: messages.slice() }),
+    state: () => ({ program: program ? programName : null, exitStatus, messages: messages.slice(), firstPicture }),
+    trace, renderTone,
   };
 })();
