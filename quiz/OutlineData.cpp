@@ -9,9 +9,15 @@ constexpr OutlineLine table[] = {
 #include "quiz/OutlineData.inc"
 };
 
+constexpr WorldProjection world =
+#include "quiz/WorldProjection.inc"
+        ;
+
 }  // namespace
 
 std::span<const OutlineLine> outlineLines() { return table; }
+
+const WorldProjection& worldProjection() { return world; }
 
 const OutlineSection* findOutlineSection(std::string_view regionCode) {
     if (regionCode.size() != 1) return nullptr;

@@ -42,6 +42,15 @@ inline constexpr std::array<OutlineSection, 7> outlineSections{{
         {'0', 35066, 503, true},   // the world
 }};
 
+// The world map's plate carrée, as the outline builder fitted it: map x and y of a longitude
+// and a latitude (for pictures that draw lines of latitude over the map).
+struct WorldProjection {
+    double westLongitude, xPerDegree, northLatitude, yPerDegree, northY;
+    double x(double longitude) const { return (longitude - westLongitude) * xPerDegree; }
+    double y(double latitude) const { return northY + (northLatitude - latitude) * yPerDegree; }
+};
+const WorldProjection& worldProjection();
+
 // The section of a region code, or nullptr for a code other than "0" to "6".
 const OutlineSection* findOutlineSection(std::string_view regionCode);
 

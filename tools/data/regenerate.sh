@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Regenerates the shipped data from the pinned packages: data/CITY, data/POINTER, the outline
-# table quiz/OutlineData.inc, and (when a build folder is given) the three pictures.
+# table quiz/OutlineData.inc with the world's projection and the map test's reference places,
+# and (when a build folder is given) the three pictures.
 # Usage: tools/data/regenerate.sh [folder holding the built makepictures, e.g. build/bin]
 set -euo pipefail
 # The build folder may be given relative to where the script is started.

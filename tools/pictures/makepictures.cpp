@@ -150,7 +150,7 @@ void titlePicture() {
     // Lines of latitude and longitude, dotted.
     for (int x = 54; x <= 290; x += 2) {
         for (int lat : {-60, -30, 0, 30, 60}) {
-            double mapY = 4 + (77.75 - lat) * 1.26;
+            double mapY = quiz::worldProjection().y(lat);
             int y = static_cast<int>(std::lround(44 + mapY * 97.0 / 172.0));
             if (y > 45 && y < 142 && x % 6 == 0 && console::pixel(x, y) == 0)
                 console::drawLine(x, y, x, y, cyan);
