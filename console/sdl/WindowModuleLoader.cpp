@@ -17,10 +17,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The folders that may hold the module, in the order tried: the running program's own folder (the
-// build's bin/, or the installed programs' folder, where the install puts the module too), a
-// lib/geoquiz folder beside the program's, and the installed programs' folder of this build's
-// prefix (for a copy of a program elsewhere, such as in a menu's home folder).
+// The folders that may hold the module, in the order tried, all found from where the running
+// program really is (a link's target counts, not the link): its own folder (the build's bin/, or
+// the installed programs' folder, where the install puts the module too), then lib/geoquiz and
+// libexec/geoquiz beside the program's folder (a program installed in bin/ of the same prefix).
+// No fixed path: a tree installed under any prefix, or moved, finds its own module.
 std::vector<fs::path> moduleFolders() {
     std::vector<fs::path> folders;
     std::error_code error;
@@ -28,16 +29,15 @@ std::vector<fs::path> moduleFolders() {
     if (!error && program.has_parent_path()) {
         fs::path own = program.parent_path();
         folders.push_back(own);
-        folders.push_back((own / ".." / "lib" / "geoquiz").lexically_normal());
+        for (const char* sibling : {"lib", "libexec"}) {
+            fs::path folder = (own / ".." / sibling / "geoquiz").lexically_normal();
+            if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+        }
     }
-#if defined(WINDOW_MODULE_INSTALL_DIR)
-    fs::path installed = fs::path(WINDOW_MODULE_INSTALL_DIR).lexically_normal();
-    if (std::find(folders.begin(), folders.end(), installed) == folders.end()) folders.push_back(installed);
-#endif
     return folders;
 }
 
-// "... not found beside the program (in /a/bin) nor in /a/lib/geoquiz or /usr/libexec/geoquiz"
+// "... not found beside the program (in /a/bin) nor in /a/lib/geoquiz or /a/libexec/geoquiz"
 std::string notFoundMessage(const std::vector<fs::path>& folders) {
     std::string message = std::string("the window backend module ") + windowModuleName +
                           " was not found beside the program";

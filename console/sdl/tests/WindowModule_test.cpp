@@ -49,8 +49,6 @@ fs::path copyProbe(const fs::path& folder) {
 
 fs::path builtModule() { return testsupport::programPath("pcwindow.so"); }
 
-bool installedModuleExists() { return fs::exists(fs::path(WINDOW_MODULE_INSTALL_DIR) / "pcwindow.so"); }
-
 TEST(WindowModule, IsFoundBesideTheProgramInALibFolderAndThroughALink) {
     const fs::path root = fs::canonical(testsupport::scratchFolder());
     fs::path beside = copyProbe(root / "beside");
@@ -60,11 +58,16 @@ TEST(WindowModule, IsFoundBesideTheProgramInALibFolderAndThroughALink) {
     fs::create_directories(root / "tree" / "lib" / "geoquiz");
     fs::copy_file(builtModule(), root / "tree" / "lib" / "geoquiz" / "pcwindow.so");
 
+    // A prefix of its own (as ~/.local): a program in bin/ finds the module in libexec/geoquiz.
+    fs::path inPrefix = copyProbe(root / "prefix" / "bin");
+    fs::create_directories(root / "prefix" / "libexec" / "geoquiz");
+    fs::copy_file(builtModule(), root / "prefix" / "libexec" / "geoquiz" / "pcwindow.so");
+
     // As the install links the programs into the data folder: the module is beside the real one.
     fs::create_directories(root / "data");
     fs::create_symlink(beside, root / "data" / "window_probe");
 
-    for (const fs::path& program : {beside, inBin, root / "data" / "window_probe"}) {
+    for (const fs::path& program : {beside, inBin, inPrefix, root / "data" / "window_probe"}) {
         Outcome o = runProbe(program, "sdl");
         EXPECT_EQ(o.status, 2) << program;
         EXPECT_NE(o.errorOutput.find("cannot open a window"), std::string::npos)
@@ -74,8 +77,6 @@ TEST(WindowModule, IsFoundBesideTheProgramInALibFolderAndThroughALink) {
 }
 
 TEST(WindowModule, AMissingOrBrokenModuleIsNamedAndATerminalOrHeadlessRunNeedsNone) {
-    if (installedModuleExists())
-        GTEST_SKIP() << "an installed module in " WINDOW_MODULE_INSTALL_DIR " would be found";
     const fs::path root = fs::canonical(testsupport::scratchFolder());
 
     fs::path lonely = copyProbe(root / "lonely");
@@ -83,7 +84,8 @@ TEST(WindowModule, AMissingOrBrokenModuleIsNamedAndATerminalOrHeadlessRunNeedsNo
     EXPECT_EQ(missing.status, 2);
     EXPECT_NE(missing.errorOutput.find(
                       "the window backend module pcwindow.so was not found beside the program (in " +
-                      (root / "lonely").string() + ")"),
+                      (root / "lonely").string() + ") nor in " + (root / "lib" / "geoquiz").string() +
+                      " or " + (root / "libexec" / "geoquiz").string()),
               std::string::npos)
             << missing.errorOutput;
 
