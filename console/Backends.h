@@ -34,7 +34,12 @@ std::string consoleHostPath();
 
 // Headless only: when the next scripted key becomes available (infinity when none is left).
 double headlessNextEventTime(Backend& backend);
-// Headless only: the keys not yet read, in key-script notation, for a program that takes over.
-std::string headlessRemainingScript(Backend& backend);
+// Headless only: the keys not yet read (those typed ahead, then the rest of the script), in
+// key-script notation, for a program that takes over.
+std::string headlessUnreadKeys(Backend& backend, const ConsoleState& s);
+// Headless only: the path of the key script handed over to this program; "" when its keys came
+// from a script of the user's own.
+std::string headlessHandedOverScript(Backend& backend);
+bool writeKeysFile(const std::string& path, const std::string& script);
 
 }  // namespace console

@@ -424,16 +424,21 @@ namespace {
 void prepareTakeover() {
     ConsoleState& s = theState;
     if (!s.backend->realTime()) {
-        std::string rest;
-        for (const auto& k : s.keys) rest += formatKeyScript({{ScriptEvent::Kind::Key, k}});
-        rest += headlessRemainingScript(*s.backend);
-        char keysPath[] = "/tmp/pc-keys-XXXXXX";
-        int fd = mkstemp(keysPath);
-        if (fd < 0 || write(fd, rest.data(), rest.size()) != static_cast<ssize_t>(rest.size()))
-            stopProgram(std::string("cannot hand the keys over: ") + std::strerror(errno));
-        close(fd);
-        setenv("PC_KEYS", keysPath, 1);
-        setenv("PC_KEYS_HANDOVER", "1", 1);  // the program that reads it removes it
+        // The keys go on in the script this program was handed, else in a new one; the last
+        // program to read it removes it (console/Headless.cpp).
+        const std::string rest = headlessUnreadKeys(*s.backend, s);
+        std::string keysPath = headlessHandedOverScript(*s.backend);
+        if (keysPath.empty()) {
+            char made[] = "/tmp/pc-keys-XXXXXX";
+            int fd = mkstemp(made);
+            if (fd < 0) stopProgram(std::string("cannot hand the keys over: ") + std::strerror(errno));
+            close(fd);
+            keysPath = made;
+        }
+        if (!writeKeysFile(keysPath, rest))
+            stopProgram("cannot hand the keys over in " + keysPath + ": " + std::strerror(errno));
+        setenv("PC_KEYS", keysPath.c_str(), 1);
+        setenv("PC_KEYS_HANDOVER", "1", 1);
         if (!wavPath.empty()) {
             wavTrack.silenceUntil(s.now);
             writeWav(wavPath, wavTrack.samples, wavTrack.synth.sampleRate);

@@ -27,6 +27,11 @@ public:
     double idleLimit = 600;
     std::string snapDir;
     LockKeys locks;
+    // The key script this program was handed by the one before it (PC_KEYS_HANDOVER), or "".
+    // It stays while programs follow one another: one that ends passes the keys it left unread
+    // on in the same file, for the next program of a launch batch, and removes the file when it
+    // left none. A handed-over script that is missing means that no key is left.
+    std::string handedOver;
 
     bool realTime() const override { return false; }
 
@@ -69,6 +74,23 @@ public:
     void shutdown(const ConsoleState& s) override {
         if (!snapDir.empty() && writeSnapshot(s, snapDir, "final").empty())
             printError("cannot write the final snapshot in " + snapDir);
+        if (!handedOver.empty()) passOnKeys(s);
+    }
+
+    bool keysLeft(const ConsoleState& s) const {
+        if (!s.keys.empty()) return true;
+        for (std::size_t i = next; i < events.size(); ++i)
+            if (events[i].kind != ScriptEvent::Kind::Wait) return true;
+        return false;
+    }
+
+    void passOnKeys(const ConsoleState& s) {
+        if (!keysLeft(s)) {
+            std::remove(handedOver.c_str());
+            return;
+        }
+        if (!writeKeysFile(handedOver, headlessUnreadKeys(*this, s)))
+            printError("cannot pass the keys on in " + handedOver);
     }
 
     std::string remainingScript() {
@@ -81,11 +103,18 @@ public:
 
 }  // namespace
 
+std::unique_ptr<Backend> finishSettings(std::unique_ptr<HeadlessBackend> b);
+
 std::unique_ptr<Backend> makeHeadlessBackend() {
     auto b = std::make_unique<HeadlessBackend>();
     b->lastEventTime = state().now;
     if (const char* path = std::getenv("PC_KEYS"); path && *path) {
-        const Result<std::string> text = readWholeFile(path, largestKeyScript);
+        const char* handed = std::getenv("PC_KEYS_HANDOVER");
+        if (handed && std::string_view(handed) == "1") b->handedOver = path;
+        ReadFailure failure{};
+        const Result<std::string> text = readWholeFile(path, largestKeyScript, &failure);
+        if (!text && !b->handedOver.empty() && failure == ReadFailure::missing)
+            return finishSettings(std::move(b));  // no key left
         if (!text) {
             printError("cannot read the key script " + text.error());
             std::exit(2);
@@ -96,13 +125,11 @@ std::unique_ptr<Backend> makeHeadlessBackend() {
             std::exit(2);
         }
         b->events = std::move(parsed.events);
-        // A key script handed over by the program before this one is read once, then removed.
-        if (const char* handed = std::getenv("PC_KEYS_HANDOVER"); handed && std::string_view(handed) == "1") {
-            std::remove(path);
-            unsetenv("PC_KEYS_HANDOVER");
-            unsetenv("PC_KEYS");
-        }
     }
+    return finishSettings(std::move(b));
+}
+
+std::unique_ptr<Backend> finishSettings(std::unique_ptr<HeadlessBackend> b) {
     if (const char* limit = std::getenv("PC_IDLE_LIMIT"); limit && *limit) b->idleLimit = std::atof(limit);
     if (const char* dir = std::getenv("PC_SNAPDIR")) b->snapDir = dir;
     if (const char* locks = std::getenv("PC_LOCKS")) {
@@ -118,9 +145,20 @@ double headlessNextEventTime(Backend& backend) {
     return h ? h->nextEventTime() : std::numeric_limits<double>::infinity();
 }
 
-std::string headlessRemainingScript(Backend& backend) {
+std::string headlessUnreadKeys(Backend& backend, const ConsoleState& s) {
+    std::string rest;
+    for (const auto& k : s.keys) rest += formatKeyScript({{ScriptEvent::Kind::Key, k}});
     auto* h = dynamic_cast<HeadlessBackend*>(&backend);
-    return h ? h->remainingScript() : "";
+    return h ? rest + h->remainingScript() : rest;
+}
+
+std::string headlessHandedOverScript(Backend& backend) {
+    auto* h = dynamic_cast<HeadlessBackend*>(&backend);
+    return h ? h->handedOver : "";
+}
+
+bool writeKeysFile(const std::string& path, const std::string& script) {
+    return writeFileAtomically(path, script).ok();
 }
 
 }  // namespace console

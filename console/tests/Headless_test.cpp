@@ -102,6 +102,37 @@ TEST(Headless, ProgramEndsWhenTheKeysRunOut) {
     EXPECT_TRUE(fs::exists(r.snapDir / "final.txt"));
 }
 
+// A key script handed over by the program before (as through a launch batch, where programs
+// follow one another) is passed on: the keys left unread stay in it for the next program, it
+// goes when none is left, and a missing one means that no key is left.
+TEST(Headless, AHandedOverKeyScriptPassesTheUnreadKeysOnAndGoesWhenNoneIsLeft) {
+    struct Case {
+        const char* keys;
+        bool leftInFile;
+        const char* left;
+    };
+    for (const Case& c : {Case{"ab<Esc>cd<Enter>", true, "cd<Enter>"}, Case{"ab<Esc>", false, ""}}) {
+        const fs::path folder = testsupport::scratchFolder();
+        auto r = runHeadless("console_demo", {.keys = c.keys,
+                                              .env = {{"PC_KEYS_HANDOVER", "1"}, {"PC_IDLE_LIMIT", "1"}},
+                                              .folder = folder,
+                                              .arguments = {"text"}});
+        EXPECT_EQ(r.status, 0) << c.keys << ": " << r.errorOutput;
+        EXPECT_EQ(fs::exists(folder / "keys.txt"), c.leftInFile) << c.keys;
+        if (c.leftInFile) {
+            EXPECT_EQ(testsupport::readFile(folder / "keys.txt"), c.left);
+        }
+    }
+    const fs::path folder = testsupport::scratchFolder();
+    auto none = runHeadless("console_demo", {.env = {{"PC_KEYS", (folder / "gone.txt").string()},
+                                                     {"PC_KEYS_HANDOVER", "1"},
+                                                     {"PC_IDLE_LIMIT", "1"}},
+                                             .folder = folder,
+                                             .arguments = {"text"}});
+    EXPECT_EQ(none.status, 3) << none.errorOutput;
+    EXPECT_EQ(none.errorOutput, "console_demo: no more keys\n");
+}
+
 TEST(Headless, ClockAndLockKeysComeFromTheSettings) {
     testsupport::startHeadlessConsole();
     EXPECT_EQ(console::dateText(), "03-04-2026");
