@@ -9,6 +9,7 @@ packages=(
   libsdl2-dev libpng-dev zlib1g-dev libtermkey-dev libunibilium-dev libsixel-dev
   libvterm-dev
   tmux xvfb xdotool openbox sox faketime
+  scdoc man-db desktop-file-utils
   clang libclang-rt-14-dev clang-format
 )
 web_packages=(emscripten node-acorn chromium python3 python3-websocket)

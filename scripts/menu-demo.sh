@@ -11,11 +11,11 @@ ninja -C "$build" WFRN menuc title quiz
 home="$build/menu-demo"
 mkdir -p "$home"
 "$build/bin/menuc" -o "$home" data/menus/demo.menu
+# Links, not copies: a program finds the window module and the console host beside its real
+# place, the build's bin/.
 for program in WFRN title quiz; do
-  cp -f "$build/bin/$program" "$home/$program"
+  ln -sfn "$(realpath "$build/bin/$program")" "$home/$program"
 done
-# The window backend module, which the programs look for beside themselves.
-[ -e "$build/bin/pcwindow.so" ] && cp -f "$build/bin/pcwindow.so" "$home/pcwindow.so"
 for file in POINTER CITY names.pic quiz.pic TERRAPIN.PIC; do
   ln -sfn "$(realpath "data/$file")" "$home/$file"
 done
