@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -32,6 +33,14 @@ bool printed(const testsupport::RunResult& r, const std::string& text) {
 
 bool shows(const testsupport::RunResult& r, const std::string& snapshot, const std::string& text) {
     return r.snapshotText(snapshot).find(text) != std::string::npos;
+}
+
+// The words that start the runtime held to the modes of files and folders: as root, without the
+// given capabilities (e.g. "-dac_override"); none when that cannot be done here.
+std::optional<std::string> heldToFileModes(const std::string& capabilities) {
+    if (::geteuid() != 0) return "";
+    if (std::system("command -v setpriv >/dev/null 2>&1") != 0) return std::nullopt;
+    return "setpriv --bounding-set " + capabilities + " --inh-caps " + capabilities;
 }
 
 // The characters of a snapshot row (written as UTF-8).
@@ -189,16 +198,10 @@ TEST(UnreadableHome, EndsWithTheDiskError) {
     const fs::path home = launchtest::makeLaunchHome("faults.menu");
     const fs::path out = testsupport::scratchFolder();
     // Root reads any folder: without those two capabilities it is held to the folder's mode.
-    std::string launcher;
-    if (::geteuid() == 0) {
-        if (std::system("command -v setpriv >/dev/null 2>&1") != 0)
-            GTEST_SKIP() << "setpriv is not installed";
-        launcher =
-                "setpriv --bounding-set -dac_override,-dac_read_search --inh-caps "
-                "-dac_override,-dac_read_search";
-    }
+    const std::optional<std::string> launcher = heldToFileModes("-dac_override,-dac_read_search");
+    if (!launcher) GTEST_SKIP() << "setpriv is not installed";
     fs::permissions(home, fs::perms::owner_write | fs::perms::owner_exec);  // no reading its entries
-    const auto r = runThrough(launcher, home, "x", out);
+    const auto r = runThrough(*launcher, home, "x", out);
     fs::permissions(home, fs::perms::owner_all);
     EXPECT_EQ(r.status, 1) << r.errorOutput;
     const std::string screen = r.snapshotText("final");
@@ -217,15 +220,11 @@ TEST(UnreadableHome, EndsWithTheDiskError) {
 TEST(ReadOnlyHome, TheExitDialogIsDrawnOverTheWholeMenu) {
     const fs::path home = launchtest::makeLaunchHome("faults.menu");
     const fs::path out = testsupport::scratchFolder();
-    std::string launcher;
-    if (::geteuid() == 0) {
-        if (std::system("command -v setpriv >/dev/null 2>&1") != 0)
-            GTEST_SKIP() << "setpriv is not installed";
-        launcher = "setpriv --bounding-set -dac_override --inh-caps -dac_override";
-    }
+    const std::optional<std::string> launcher = heldToFileModes("-dac_override");
+    if (!launcher) GTEST_SKIP() << "setpriv is not installed";
     fs::permissions(home, fs::perms::owner_read | fs::perms::owner_exec);
     const auto r =
-            runThrough(launcher, home,
+            runThrough(*launcher, home,
                        "<snap:start>kx<snap:menu><Down><Enter><snap:trail>k<snap:batch>k<snap:exit>", out);
     fs::permissions(home, fs::perms::owner_all);
     EXPECT_TRUE(shows(r, "start", "Cannot write the trail file Trail")) << r.snapshotText("start");

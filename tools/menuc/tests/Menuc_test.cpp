@@ -1,14 +1,16 @@
 // The menu compiler as a program: what it says about files it cannot read, and that a tree is
 // written whole or not at all.
+#include "tests/support/HeadlessRun.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,33 +31,13 @@ std::string quoted(const std::string& text) {
     return q + "'";
 }
 
-std::string contents(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 const char* smallTree =
         "menu: MENU\n  title: Main\n  item: Tools\n    submenu: TOOLS\n"
         "menu: TOOLS\n  item: Edit\n    run: edit\n";
 
 class Menuc : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "menuc-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-    }
+    void SetUp() override { folder = testsupport::scratchFolder(); }
     void TearDown() override {
         std::error_code ignored;
         fs::remove_all(folder, ignored);
@@ -78,8 +60,8 @@ protected:
         const int status = std::system(
                 (command + " </dev/null >" + quoted(out.string()) + " 2>" + quoted(err.string())).c_str());
         run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        run.out = contents(out);
-        run.err = contents(err);
+        run.out = testsupport::readFile(out);
+        run.err = testsupport::readFile(err);
         fs::remove(out);
         fs::remove(err);
         return run;
@@ -162,7 +144,7 @@ TEST_F(Menuc, AFailedWriteLeavesTheOldTreeAndNoTemporaries) {
     const fs::path out = folder / "out";
     const fs::path source = put("tree.menu", smallTree);
     ASSERT_EQ(menuc({"-o", out.string(), source.string()}).status, 0);
-    const std::string oldMenu = contents(out / "MENU.WFM");
+    const std::string oldMenu = testsupport::readFile(out / "MENU.WFM");
     const fs::path changed = put("changed.menu", std::string(smallTree) + "  item: More\n    run: more\n");
 
     // A folder in the place of one of the files.
@@ -172,7 +154,7 @@ TEST_F(Menuc, AFailedWriteLeavesTheOldTreeAndNoTemporaries) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, (out / "TOOLS.WFM").string() + ": is a folder, not a file\nmenuc: nothing written\n");
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(contents(out / "MENU.WFM"), oldMenu);
+    EXPECT_EQ(testsupport::readFile(out / "MENU.WFM"), oldMenu);
     EXPECT_EQ(namesIn(out), (std::vector<std::string>{"MENU.WFM", "TOOLS.WFM"}));
     fs::remove(out / "TOOLS.WFM");
 
@@ -186,7 +168,7 @@ TEST_F(Menuc, AFailedWriteLeavesTheOldTreeAndNoTemporaries) {
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err, (out / "MENU.WFM").string() +
                                    ": cannot be written (Permission denied)\nmenuc: nothing written\n");
-        EXPECT_EQ(contents(out / "MENU.WFM"), oldMenu);
+        EXPECT_EQ(testsupport::readFile(out / "MENU.WFM"), oldMenu);
         EXPECT_EQ(namesIn(out), std::vector<std::string>{"MENU.WFM"});
     }
     fs::permissions(out, fs::perms::owner_all);
@@ -219,12 +201,13 @@ TEST_F(Menuc, AFullDiskLeavesTheOldTreeAndNoTemporaries) {
     const Outcome reference =
             shell("cd " + quoted(folder.string()) + " && mkdir ref && cd ref && " + quoted(MENUC_PROGRAM) +
                   " ../tree.menu >/dev/null && cksum MENU.WFM TOOLS.WFM");
-    const std::vector<std::string> lines = linesOf(run.out);
+    const std::vector<std::string> lines = testsupport::splitLines(run.out);
     ASSERT_GE(lines.size(), 3u) << run.out;
     EXPECT_EQ(lines[0], "status 1");
     EXPECT_EQ(lines[1], "MENU.WFM");
     EXPECT_EQ(lines[2], "TOOLS.WFM");
-    EXPECT_EQ(std::vector<std::string>(lines.begin() + 3, lines.end()), linesOf(reference.out));
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 3, lines.end()),
+              testsupport::splitLines(reference.out));
     EXPECT_NE(run.err.find("no space left on the disk"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("menuc: nothing written"), std::string::npos);
     EXPECT_EQ(run.out.find("wrote"), std::string::npos);
@@ -250,7 +233,7 @@ TEST_F(Menuc, EachRepeatedMenuIsReportedOnce) {
     const Outcome run = menuc({"--check", put("many.menu", source).string()});
     EXPECT_EQ(run.status, 1);
     int twice = 0;
-    for (const std::string& line : linesOf(run.err)) {
+    for (const std::string& line : testsupport::splitLines(run.err)) {
         twice += line.find("the menu A is defined twice (first at line 8)") != std::string::npos;
     }
     EXPECT_EQ(twice, 3999);
