@@ -145,8 +145,14 @@ void showMessage(RuntimeState& state, const std::string& line) {
     restoreBoxArea(state);
 }
 
-void writeLine(RuntimeState& state, BatchFile& batch, std::string_view line, bool lineEnd) {
-    writeBatchLine(batch, line, lineEnd);
+// A line of the item (`ownLine` false) or one of the runtime's own, whose paths are host bytes.
+void writeLine(RuntimeState& state, BatchFile& batch, std::string_view line, bool lineEnd,
+               bool ownLine = false) {
+    if (ownLine) {
+        writeOwnBatchLine(batch, line, lineEnd);
+    } else {
+        writeBatchLine(batch, line, lineEnd);
+    }
     state.launch.batchSoFar.append(line);
     if (lineEnd) {
         state.launch.batchSoFar += '\n';
@@ -155,7 +161,7 @@ void writeLine(RuntimeState& state, BatchFile& batch, std::string_view line, boo
 
 // The launch given up: the trail entry of this launch is taken back.
 void giveUp(RuntimeState& state, BatchFile& batch) {
-    closeBatch(batch);
+    discardBatch(batch);  // the batch of an earlier launch stays as it was
     state.launch.batchSoFar.clear();
     goBack(state);
 }
@@ -262,7 +268,7 @@ void launchItem(RuntimeState& state) {
     }
     state.launch.batchSoFar.clear();
     for (const std::string& header : launchHeaderLines()) {
-        writeLine(state, batch, header, true);
+        writeLine(state, batch, header, true, true);
     }
 
     bool returns = true;
@@ -287,7 +293,7 @@ void launchItem(RuntimeState& state) {
     if (returns) {
         const std::vector<std::string> lines = returnLines(state);
         for (std::size_t k = 0; k < lines.size(); ++k) {
-            writeLine(state, batch, lines[k], k + 1 < lines.size());
+            writeLine(state, batch, lines[k], k + 1 < lines.size(), true);
         }
     }
     if (!closeBatch(batch)) {

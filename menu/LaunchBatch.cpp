@@ -130,56 +130,68 @@ std::vector<std::string> shellBatchLines() {
     };
 }
 
-bool createBatch(BatchFile& batch, std::string_view name) {
-    batch = BatchFile{};
-    batch.name = std::string(name);
-    batch.path = platform::hostPath(name);
-    batch.file = std::fopen(batch.path.c_str(), "we");
-    if (batch.file == nullptr) {
-        batch.failed = true;
-        batch.reason = std::strerror(errno);
-        return false;
-    }
-    return true;
-}
-
 namespace {
 
-void batchFailed(BatchFile& batch) {
+// The host path of the batch this runtime put in place last, so that the keys typed ahead run
+// the file written even when another one differs from it only in case (WF.Bat and WF.BAT).
+std::string lastBatchWritten;
+
+void batchFailed(BatchFile& batch, const std::string& message) {
     if (!batch.failed) {
-        batch.reason = std::strerror(errno);
+        batch.reason = platform::reasonOf(message);
     }
     batch.failed = true;
 }
 
-}  // namespace
-
-void writeBatchLine(BatchFile& batch, std::string_view cp437Line, bool lineEnd) {
-    if (batch.file == nullptr) {
+void writeBytes(BatchFile& batch, std::string text, bool lineEnd) {
+    if (!batch.file || batch.failed) {
         return;
     }
-    std::string text = hostText(cp437Line);
     if (lineEnd) {
         text += '\n';
     }
-    if (std::fwrite(text.data(), 1, text.size(), batch.file) != text.size()) {
-        batchFailed(batch);
+    if (const console::Status written = batch.file->write(text); !written) {
+        batchFailed(batch, written.error());
     }
 }
 
+}  // namespace
+
+bool createBatch(BatchFile& batch, std::string_view name) {
+    batch = BatchFile{};
+    batch.name = std::string(name);
+    batch.path = platform::hostPath(name);
+    console::Result<console::AtomicFile> file = console::AtomicFile::create(batch.path, {.mode = 0600});
+    if (!file) {
+        batchFailed(batch, file.error());
+        return false;
+    }
+    batch.file.emplace(std::move(*file));
+    return true;
+}
+
+void writeBatchLine(BatchFile& batch, std::string_view cp437Line, bool lineEnd) {
+    writeBytes(batch, hostText(cp437Line), lineEnd);
+}
+
+void writeOwnBatchLine(BatchFile& batch, std::string_view hostLine, bool lineEnd) {
+    writeBytes(batch, std::string(hostLine), lineEnd);
+}
+
 bool closeBatch(BatchFile& batch) {
-    if (batch.file != nullptr) {
-        // A full disk shows here at the latest, when the last of the buffer is written.
-        if (std::fclose(batch.file) != 0) {
-            batchFailed(batch);
-        }
-        batch.file = nullptr;
-        if (batch.failed) {
-            std::remove(batch.path.c_str());
+    if (batch.file && !batch.failed) {
+        // A full disk shows here at the latest, when the file is closed.
+        if (const console::Status committed = batch.file->commit(); !committed) {
+            batchFailed(batch, committed.error());
+        } else {
+            lastBatchWritten = batch.path;
         }
     }
+    batch.file.reset();  // removes the temporary when it was not put in place
     return !batch.failed;
 }
+
+void discardBatch(BatchFile& batch) { batch.file.reset(); }
 
 std::string batchProblem(const BatchFile& batch) {
     return batch.name + " cannot be written in the home folder" +
@@ -216,7 +228,12 @@ std::string takeTypedAheadBatch() {
         keys.find_first_of(std::string_view(" \0\r", 3)) != std::string::npos) {
         return "";
     }
-    const std::string path = platform::hostPath(keys + ".BAT");
+    std::string path = platform::hostPath(keys + ".BAT");
+    const std::filesystem::path written(lastBatchWritten);
+    if (!lastBatchWritten.empty() && written.parent_path().empty() &&
+        platform::sameName(written.filename().string(), keys + ".BAT")) {
+        path = lastBatchWritten;  // the file written, not another spelling of its name
+    }
     std::error_code error;
     if (path.empty() || !std::filesystem::is_regular_file(path, error)) {
         return "";

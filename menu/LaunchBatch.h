@@ -9,12 +9,13 @@
 // The shell of F3 gets its typed-ahead "$$HELL.bat" as its start-up file instead.
 //
 // Batch lines: the item's own lines as the menu gives them (in UTF-8), the runtime's own lines
-// in POSIX shell form, each ended by a line feed.
+// in POSIX shell form with host paths as their bytes, each ended by a line feed.
 #pragma once
 
+#include "console/Files.h"
 #include "menu/RuntimeState.h"
 
-#include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,21 +42,28 @@ std::vector<std::string> returnLines(const RuntimeState& state);
 std::vector<std::string> shellBatchLines();
 
 // --- Writing -------------------------------------------------------------------------------------
+// A batch being written. It goes to a temporary file of its own, created exclusively beside its
+// name (never through a link), and is renamed into place when it is whole: a batch that a shell
+// is running is never changed under it, and a link named like the batch is replaced, never
+// followed. Batches get mode 0600 (they hold what the user typed), whatever the umask.
 struct BatchFile {
     std::string name;  // as the user knows it ("WF.Bat")
     std::string path;  // on the host
-    std::FILE* file = nullptr;
+    std::optional<console::AtomicFile> file;
     bool failed = false;
     std::string reason;  // why it could not be written (the first error), "" while it could
 };
-// Creates the batch in the current folder, replacing an older one. False (with the file
-// closed) when it cannot be created.
+// Starts the batch in the current folder. False when it cannot be created there.
 bool createBatch(BatchFile& batch, std::string_view name);
-// Writes a line of the runtime's own (ASCII) or of the menu, with or without its line end.
+// Writes a line of the menu (code page 437, turned into UTF-8), with or without its line end.
 void writeBatchLine(BatchFile& batch, std::string_view cp437Line, bool lineEnd = true);
-// Closes the batch; false when anything could not be written, and then the batch is removed:
-// half a batch is never left to be run.
+// Writes one of the runtime's own lines, whose bytes are the host's (a path, say) and stay so.
+void writeOwnBatchLine(BatchFile& batch, std::string_view hostLine, bool lineEnd = true);
+// Puts the batch in place, replacing an older one; false when anything could not be written,
+// and then nothing is put in place: half a batch is never left to be run.
 bool closeBatch(BatchFile& batch);
+// Gives the batch up: nothing is put in place, an older batch stays as it was.
+void discardBatch(BatchFile& batch);
 // What to tell the user when the batch could not be written: the file and the reason.
 std::string batchProblem(const BatchFile& batch);
 

@@ -16,11 +16,6 @@ namespace {
 
 char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-bool sameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return upper(x) == upper(y); });
-}
-
 bool globMatch(std::string_view pattern, std::string_view name) {
     // Iterative match with one backtrack point for the last "*".
     std::size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
@@ -96,6 +91,20 @@ fs::path resolve(const std::string& path) {
 }
 
 }  // namespace
+
+std::string reasonOf(const std::string& message) {
+    const std::size_t open = message.rfind(" (");
+    if (open != std::string::npos && message.ends_with(')')) {
+        return message.substr(open + 2, message.size() - open - 3);
+    }
+    const std::size_t colon = message.rfind(": ");
+    return colon == std::string::npos ? message : message.substr(colon + 2);
+}
+
+bool sameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return upper(x) == upper(y); });
+}
 
 bool wildcardMatch(std::string_view pattern, std::string_view name) {
     if (globMatch(pattern, name)) {

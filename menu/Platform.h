@@ -28,6 +28,11 @@ inline constexpr std::size_t longestFileName = 64;
 // drive or is empty.
 std::string hostPath(std::string_view dosName);
 
+// The reason in a message of the file layer ("NAME: cannot be written (reason)"), without the
+// name, for messages that name the file their own way.
+std::string reasonOf(const std::string& fileMessage);
+// Two file names spelt alike without regard to case.
+bool sameName(std::string_view a, std::string_view b);
 // Case-insensitive DOS wildcard match of one file name.
 bool wildcardMatch(std::string_view pattern, std::string_view name);
 

@@ -20,7 +20,7 @@ std::string prepareShellBatch() {
         return batchProblem(batch);
     }
     for (const std::string& line : shellBatchLines()) {
-        writeBatchLine(batch, line);
+        writeOwnBatchLine(batch, line);
     }
     if (!closeBatch(batch)) {
         return batchProblem(batch);

@@ -25,12 +25,6 @@ namespace {
 
 const std::string todaysTrail = "WFRN \r\n05-01-2026\r\nMENU\r\n 1\r\n";  // the session clock's day
 
-bool printed(const testsupport::RunResult& r, const std::string& text) {
-    for (const auto& e : r.events("print"))
-        if (testsupport::traceField(e, "text") == text) return true;
-    return false;
-}
-
 bool shows(const testsupport::RunResult& r, const std::string& snapshot, const std::string& text) {
     return r.snapshotText(snapshot).find(text) != std::string::npos;
 }
@@ -137,7 +131,7 @@ TEST_F(FullDisk, TheTrailThatCannotBeWrittenIsNamedAndStaysAsItWas) {
     EXPECT_TRUE(shows(r, "tools", "Remove this menu")) << "the submenu is shown all the same";
     EXPECT_TRUE(shows(r, "back", "Fault Test")) << r.snapshotText("back");
     EXPECT_TRUE(shows(r, "launch", "Cannot write the trail file Trail")) << r.snapshotText("launch");
-    EXPECT_TRUE(shows(r, "batch", "WF.Bat cannot be written in the home folder: No space left on device"))
+    EXPECT_TRUE(shows(r, "batch", "WF.Bat cannot be written in the home folder: no space left on the disk"))
             << r.snapshotText("batch");
     EXPECT_TRUE(shows(r, "after", "Fault Test")) << r.snapshotText("after");
     EXPECT_TRUE(r.events("exec").empty()) << "nothing was launched";
@@ -150,46 +144,50 @@ TEST_F(FullDisk, TheTrailThatCannotBeWrittenIsNamedAndStaysAsItWas) {
     }
 }
 
-// /dev/full in place of a batch file: every write to it fails as on a full disk, for any user.
-class FullDevice : public testing::Test {
+// Links named like the batches: a batch is written to a file of its own and renamed over the
+// link, which is replaced, never followed (it could lead out of the home folder or to a device).
+class LinkedBatch : public testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
         home = launchtest::makeLaunchHome("faults.menu");
+        elsewhere = testsupport::scratchFolder();
+        std::ofstream(elsewhere / "target") << "kept\n";
     }
-    fs::path home;
+    void TearDown() override { fs::remove_all(elsewhere); }
+    fs::path home, elsewhere;
 };
 
-TEST_F(FullDevice, ALaunchBatchThatCannotBeWrittenIsNamedAndTheMenuComesBack) {
-    fs::create_symlink("/dev/full", home / "WF.Bat");
-    const auto r = launchtest::runSession(home, {"x<Down><Enter><snap:fault>k<snap:back>"});
-    EXPECT_EQ(r.status, 3) << r.errorOutput;
-    EXPECT_TRUE(shows(r, "fault", "WF.Bat cannot be written in the home folder: No space left on device"))
-            << r.snapshotText("fault");
-    EXPECT_TRUE(shows(r, "back", "Fault Test"));
-    EXPECT_TRUE(r.events("exec").empty());
-    EXPECT_EQ(fileLines(home / "Trail"), (std::vector<std::string>{"WFRN ", "05-01-2026", "MENU", " 1"}))
-            << "the launch's step is taken back";
-    EXPECT_FALSE(fs::exists(fs::symlink_status(home / "WF.Bat"))) << "what could not be written is removed";
-    // With room again the same item runs.
-    const auto again = launchtest::runSession(home, {"<Down><Enter>"});
-    EXPECT_EQ(again.events("exec").size(), 1u);
-    EXPECT_EQ(fileText(home / "out.txt"), "done\n");
+TEST_F(LinkedBatch, ALaunchBatchReplacesALinkAndRuns) {
+    for (const fs::path& target : {fs::path("/dev/full"), elsewhere / "target"}) {
+        SCOPED_TRACE(target.string());
+        fs::remove(home / "WF.Bat");
+        fs::remove(home / "out.txt");
+        fs::create_symlink(target, home / "WF.Bat");
+        const auto r = launchtest::runSession(home, {"x<Down><Enter>"});
+        EXPECT_EQ(r.status, 3) << r.errorOutput;
+        EXPECT_EQ(r.events("exec").size(), 1u);
+        EXPECT_EQ(fileText(home / "out.txt"), "done\n");
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(home / "WF.Bat"))) << "the link was replaced";
+        EXPECT_EQ((fs::status(home / "WF.Bat").permissions() & fs::perms::all),
+                  fs::perms::owner_read | fs::perms::owner_write);
+    }
+    EXPECT_EQ(fileText(elsewhere / "target"), "kept\n") << "the file the link led to is untouched";
 }
 
-TEST_F(FullDevice, AShellBatchThatCannotBeWrittenIsNamedAndTheShellStillRuns) {
-    fs::create_symlink("/dev/full", home / "$$HELL.bat");
-    // A stand-in for dash, which would get the shell batch through ENV.
+TEST_F(LinkedBatch, AShellBatchReplacesALinkAndTheShellGetsIt) {
+    fs::create_symlink(elsewhere / "target", home / "$$HELL.bat");
+    // A stand-in for dash, which gets the shell batch through ENV.
     fs::create_directories(home / "fake");
-    std::ofstream(home / "fake" / "dash") << "#!/bin/sh\nprintf '%s|%s' \"$*\" \"$ENV\" > shell-ran.txt\n";
+    std::ofstream(home / "fake" / "dash") << "#!/bin/sh\ncat \"$HOME_BATCH\" > shell-ran.txt\n";
     fs::permissions(home / "fake" / "dash", fs::perms::owner_all);
-    const auto r = launchtest::runSession(home, {"x<F3><snap:after>", (home / "fake" / "dash").string()});
+    const auto r = launchtest::runSession(home, {"x<F3><snap:after>",
+                                                 (home / "fake" / "dash").string(),
+                                                 {{"HOME_BATCH", (home / "$$HELL.bat").string()}}});
     EXPECT_EQ(r.status, 3) << r.errorOutput;
-    EXPECT_TRUE(printed(r, "$$HELL.bat cannot be written in the home folder: No space left on device"));
-    EXPECT_TRUE(printed(r, "Type Exit to return")) << "the runtime shows the notice itself";
-    EXPECT_EQ(fileText(home / "shell-ran.txt"), "|") << "started without a start file";
+    EXPECT_NE(fileText(home / "shell-ran.txt").find("Wayfinder Shell"), std::string::npos)
+            << "the shell batch was written in the home folder";
     EXPECT_TRUE(shows(r, "after", "Fault Test")) << "the menu is back";
-    EXPECT_FALSE(fs::exists(fs::symlink_status(home / "$$HELL.bat")));
+    EXPECT_EQ(fileText(elsewhere / "target"), "kept\n");
 }
 
 // --- A home folder that cannot be read ---------------------------------------------------------

@@ -100,6 +100,38 @@ TEST_P(LaunchSession, EscInAPromptLeavesTheBatchUnrunAndTheTrailAsBefore) {
     }
 }
 
+TEST_P(LaunchSession, TheBatchWrittenIsTheOneRunAndAGivenUpLaunchLeavesItAsItWas) {
+    // The same name in another case beside it.
+    std::ofstream(home / "WF.Bat") << "touch WRONG\n";
+    std::ofstream(home / "WF.BAT") << "touch WRONG\n";
+    auto r = run("x<Down><Down><Enter>");
+    EXPECT_EQ(r.status, 3) << r.errorOutput;
+    EXPECT_EQ(fileText(home / "out.txt"), "done\n");
+    EXPECT_FALSE(fs::exists(home / "WRONG")) << "the keys typed ahead ran the file written";
+    EXPECT_EQ(fileText(home / "WF.BAT"), "touch WRONG\n");
+    const std::string written = fileText(home / "WF.Bat");
+    r = run("<Up><Up><Enter>an<Esc>");
+    EXPECT_EQ(execs(r), 0);
+    EXPECT_EQ(fileText(home / "WF.Bat"), written) << "nothing of the given-up launch was put in place";
+    for (const auto& entry : fs::directory_iterator(home)) {
+        EXPECT_FALSE(entry.path().filename().string().starts_with("WF.Bat.")) << "no temporary is left";
+    }
+}
+
+TEST_P(LaunchSession, AHomeFolderWhoseNameIsNotAsciiIsFoundAgain) {
+    // The item leaves for /tmp: only the batch's own "cd" back home lets the runtime start again.
+    const fs::path plain = launchtest::makeLaunchHome("home.menu");
+    const fs::path accented = plain.parent_path() / (plain.filename().string() + "-Men\u00fcs");
+    fs::rename(plain, accented);
+    const auto r = launchtest::runSession(accented, {"x<Enter><snap:back><Enter>", GetParam()});
+    EXPECT_EQ(r.status, 3) << r.errorOutput;
+    EXPECT_NE(r.snapshotText("back").find("Home Test"), std::string::npos) << r.snapshotText("back");
+    EXPECT_EQ(execs(r), 2) << "both launches came back";
+    EXPECT_NE(fileText(accented / "WF.Bat").find("\ncd '" + accented.string() + "'\n"), std::string::npos)
+            << "the home folder's name as its bytes";
+    fs::remove_all(accented);
+}
+
 TEST_P(LaunchSession, AMessageBoxUnderTheItemWaitsForAKeyAndTheAlertSounds) {
     const auto r = run("x<Down><Down><Down><Enter><snap:box>k");
     EXPECT_EQ(r.status, 3) << r.errorOutput;

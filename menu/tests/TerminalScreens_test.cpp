@@ -176,7 +176,8 @@ TEST_P(TerminalScreens, TheShellNoticeIsOnTheScreenTheShellGets) {
         bool batchIsAFolder;
         std::vector<std::string> firstRows;
     };
-    std::vector<std::string> withReason = {"$$HELL.bat cannot be written in the home folder: Is a directory"};
+    std::vector<std::string> withReason = {
+            "$$HELL.bat cannot be written in the home folder: is a folder, not a file"};
     withReason.insert(withReason.end(), notice.begin(), notice.end());
     for (const Case& c : {Case{"option S", "s", "", false, notice},
                           Case{"an interpreter without a start file", "", "zsh", false, notice},
