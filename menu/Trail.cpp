@@ -1,6 +1,7 @@
 #include "menu/Trail.h"
 
 #include "console/Console.h"
+#include "console/Files.h"
 #include "menu/Actions.h"
 #include "menu/MenuFile.h"
 #include "menu/MenuLoader.h"
@@ -9,7 +10,7 @@
 #include "menu/SystemHelpers.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -54,65 +55,75 @@ void showTrailFault(const RuntimeState& state, const std::string& reason) {
                  "Press any key to go on", FaultText::leftAligned);
 }
 
+// Holds the lock of the home folder, which holds the trail, for one read and write of it: two
+// runtimes in one home folder then never lose each other's steps. Nothing waits for the user
+// while it is held.
+class TrailLock {
+public:
+    TrailLock() : folder_(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        while (folder_.isOpen() && ::flock(folder_.get(), LOCK_EX) != 0 && errno == EINTR) {}
+    }
+
+private:
+    console::FileDescriptor folder_;  // closing it lets the lock go
+};
+
 // The trail written to a new file in the same folder, then renamed over the old one: a reader
-// sees the old trail or the new one, never part of one. "" on success, else why not.
+// sees the old trail or the new one, never part of one. Not synced to the disk: every step
+// through the menus would wait for it. "" on success, else why not.
 std::string writeTrailFile(const Trail& trail) {
-    const std::string path = platform::hostPath(trailFileName);
-    const std::filesystem::path target(path);
-    std::string temporary = (target.parent_path() / (target.filename().string() + ".XXXXXX")).string();
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) {
-        return std::strerror(errno);
-    }
-    const std::string bytes = formatTrail(trail);
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            const std::string reason = std::strerror(n < 0 ? errno : EIO);
-            ::close(fd);
-            ::unlink(temporary.c_str());
-            return reason;
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    // Not synced to the disk: every step through the menus would wait for it (half a millisecond
-    // to several here, far more on slow media). A power cut may then leave the old trail, or on
-    // some file systems an empty one, which reads as no trail: the menu starts at the top.
-    if (::fchmod(fd, 0644) != 0) {
-        const std::string reason = std::strerror(errno);
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        return reason;
-    }
-    ::close(fd);
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        const std::string reason = std::strerror(errno);
-        ::unlink(temporary.c_str());
-        return reason;
-    }
-    return "";
+    const console::Status written = console::writeFileAtomically(platform::hostPath(trailFileName),
+                                                                 formatTrail(trail), {.mode = 0644});
+    return written ? "" : platform::reasonOf(written.error());
 }
 
-void writeTrail(const RuntimeState& state, const Trail& trail) {
-    const std::string problem = writeTrailFile(trail);
-    if (!problem.empty()) {
-        showTrailFault(state, problem);
-    }
-}
-
-// A new trail at the main menu with the selected item.
-void startTrail(RuntimeState& state) {
+// A new trail at the main menu with the selected item; the problem in writing it, if any.
+std::string startTrail(RuntimeState& state) {
     if (state.selectedItem < 1) {
         state.selectedItem = 1;
     }
     state.trailDate = console::dateText();
     state.currentMenu = std::string(mainMenuName);
-    writeTrail(state,
-               Trail{state.restartCommand, state.trailDate, {{state.currentMenu, state.selectedItem}}});
+    return writeTrailFile(
+            Trail{state.restartCommand, state.trailDate, {{state.currentMenu, state.selectedItem}}});
+}
+
+void showProblem(const RuntimeState& state, const std::string& problem) {
+    if (!problem.empty()) {
+        showTrailFault(state, problem);
+    }
+}
+
+enum class Back { stepped, noEntries };
+
+// goBack's read and write of the trail, under the lock.
+Back stepBack(RuntimeState& state, std::string& problem) {
+    const TrailLock lock;
+    std::optional<Trail> trail = readTrail();
+    if (!trail || trail->entries.empty()) {
+        deleteTrail();
+        return Back::noEntries;
+    }
+    state.trailDate = trail->date;
+    keepWithinLimit(*trail);
+    const TrailEntry last = trail->entries.back();
+    if (last.menuName.empty()) {
+        state.currentMenu = std::string(mainMenuName);
+        return Back::stepped;
+    }
+    state.selectedItem = last.item;
+    if (trail->entries.size() == 1) {
+        // The first entry stays, and it is always the main menu whatever the line says.
+        state.currentMenu = std::string(mainMenuName);
+        return Back::stepped;
+    }
+    state.currentMenu = last.menuName;
+    trail->entries.pop_back();
+    trail->restartLine = state.restartCommand;
+    trail->date = console::dateText();
+    state.trailDate = trail->date;
+    problem = writeTrailFile(*trail);
+    return Back::stepped;
 }
 
 }  // namespace
@@ -157,49 +168,40 @@ std::optional<Trail> readTrail() {
 void deleteTrail() { platform::removeFile(trailFileName); }
 
 void createTrail(RuntimeState& state) {
-    if (!trailExists()) {
-        startTrail(state);
+    std::string problem;
+    {
+        const TrailLock lock;
+        if (!trailExists()) {
+            problem = startTrail(state);
+        }
     }
+    showProblem(state, problem);
 }
 
 void pushTrail(RuntimeState& state) {
-    std::optional<Trail> trail = readTrail();
-    if (!trail) {
-        startTrail(state);  // none, or one that cannot be read and is of no use
-        return;
+    std::string problem;
+    {
+        const TrailLock lock;
+        std::optional<Trail> trail = readTrail();
+        if (!trail) {
+            problem = startTrail(state);  // none, or one that cannot be read and is of no use
+        } else {
+            trail->entries.push_back({state.currentMenu, state.selectedItem});
+            keepWithinLimit(*trail);
+            problem = writeTrailFile(*trail);
+        }
     }
-    trail->entries.push_back({state.currentMenu, state.selectedItem});
-    keepWithinLimit(*trail);
-    writeTrail(state, *trail);
+    showProblem(state, problem);
 }
 
 void goBack(RuntimeState& state) {
-    std::optional<Trail> trail = readTrail();
-    if (!trail || trail->entries.empty()) {
-        deleteTrail();
+    std::string problem;
+    if (stepBack(state, problem) == Back::noEntries) {
         state.currentMenu = std::string(mainMenuName);
         exitDialog(state);
         return;
     }
-    state.trailDate = trail->date;
-    keepWithinLimit(*trail);
-    const TrailEntry last = trail->entries.back();
-    if (last.menuName.empty()) {
-        state.currentMenu = std::string(mainMenuName);
-        return;
-    }
-    state.selectedItem = last.item;
-    if (trail->entries.size() == 1) {
-        // The first entry stays, and it is always the main menu whatever the line says.
-        state.currentMenu = std::string(mainMenuName);
-        return;
-    }
-    state.currentMenu = last.menuName;
-    trail->entries.pop_back();
-    trail->restartLine = state.restartCommand;
-    trail->date = console::dateText();
-    state.trailDate = trail->date;
-    writeTrail(state, *trail);
+    showProblem(state, problem);
 }
 
 }  // namespace menu

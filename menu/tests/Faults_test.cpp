@@ -125,7 +125,7 @@ TEST_F(FullDisk, TheTrailThatCannotBeWrittenIsNamedAndStaysAsItWas) {
             run("<Enter><snap:trail>k<snap:tools><Esc><snap:back><Down><Enter><snap:launch>k<snap:batch>k<"
                 "snap:after>");
     EXPECT_EQ(r.status, 3) << r.errorOutput;
-    EXPECT_TRUE(shows(r, "trail", "Cannot write the trail file Trail: No space left on device"))
+    EXPECT_TRUE(shows(r, "trail", "Cannot write the trail file Trail: no space left on the disk"))
             << r.snapshotText("trail");
     EXPECT_TRUE(shows(r, "trail", "Press any key to go on"));
     EXPECT_TRUE(shows(r, "tools", "Remove this menu")) << "the submenu is shown all the same";

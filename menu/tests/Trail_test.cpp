@@ -4,6 +4,7 @@
 #include "tests/support/InProcess.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -197,6 +198,40 @@ TEST(TrailFormat, ParseAndFormatAgree) {
     EXPECT_EQ(back.entries[1].item, 10);
     EXPECT_TRUE(menu::parseTrail("").entries.empty());
     EXPECT_TRUE(menu::parseTrail("WFRN\r\n05-01-2026\r\n").entries.empty());
+}
+
+TEST_F(TrailFile, TwoRuntimesInOneHomeFolderKeepEachOthersSteps) {
+    write("WFRN D\r\n" + today_ + "\r\nMENU\r\n 1\r\n");
+    constexpr int steps = 20;
+    std::vector<pid_t> children;
+    for (const char* menuName : {"LEFT", "RIGHT"}) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            state_.currentMenu = menuName;
+            for (int step = 1; step <= steps; ++step) {
+                state_.selectedItem = step;
+                menu::pushTrail(state_);
+            }
+            ::_exit(0);
+        }
+        children.push_back(child);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const std::string trail = bytes();
+    for (const char* menuName : {"LEFT", "RIGHT"}) {
+        for (int step = 1; step <= steps; ++step) {
+            EXPECT_NE(trail.find(std::string(menuName) + "\r\n " + std::to_string(step) + "\r\n"),
+                      std::string::npos)
+                    << menuName << " step " << step << " was lost:\n"
+                    << trail;
+        }
+    }
+    expectOnlyTheTrail();
 }
 
 }  // namespace
