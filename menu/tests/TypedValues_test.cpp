@@ -285,3 +285,35 @@ TEST(TypedValues, NoValueEverRunsInAnyPlaceUnderDashAndBash) {
 }
 
 }  // namespace
+
+namespace {
+
+bool shows(const testsupport::RunResult& r, const std::string& snapshot, const std::string& text) {
+    return r.snapshotText(snapshot).find(text) != std::string::npos;
+}
+
+TEST(TypedValuesSession, ARefusedValueIsAskedAgainWithWhatItMayHold) {
+    for (const char* shell : {"/bin/dash", "/bin/bash"}) {
+        SCOPED_TRACE(shell);
+        const fs::path home = launchtest::makeLaunchHome("typed.menu");
+        // A parameter refused where it is used: asked again in a box that says why.
+        auto r = launchtest::runSession(
+                home,
+                {"x<Enter>ten<Enter><snap:refused><End><Backspace><Backspace><Backspace>12<Enter>", shell});
+        EXPECT_EQ(r.status, 3) << r.errorOutput;
+        EXPECT_TRUE(shows(r, "refused", "Allowed: digits and + - . ,")) << r.snapshotText("refused");
+        EXPECT_TRUE(shows(r, "refused", "ten")) << "the value is offered for mending";
+        EXPECT_EQ(launchtest::fileText(home / "twice.txt"), "24\n");
+        // An input refused at its marker: the prompt stays open with the message below it.
+        r = launchtest::runSession(home,
+                                   {"<Down><Enter>a;b<Enter><snap:refused><Home><Right> <Enter>", shell});
+        EXPECT_EQ(r.status, 3) << r.errorOutput;
+        EXPECT_TRUE(shows(r, "refused", "Allowed: letters, digits, blank, . _ - / , : @ + ="))
+                << r.snapshotText("refused");
+        EXPECT_TRUE(shows(r, "refused", "Text?"));
+        EXPECT_EQ(launchtest::fileText(home / "note.txt"), "Note: a b\n");
+        fs::remove_all(home);
+    }
+}
+
+}  // namespace
