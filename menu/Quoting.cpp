@@ -139,6 +139,7 @@ private:
     std::string bodyLineSoFar_;  // of the body line the text ends in
     std::string delimiters_;     // of every here-document seen
     bool unmodelled_ = false;
+    bool aliasSeen_ = false;
     bool endsAfterEscape_ = false;  // the text ends with an unescaped "$" or "\"
 
     char at(std::size_t k) const { return k < t_.size() ? t_[k] : '\0'; }
@@ -211,6 +212,10 @@ private:
             }
             return;
         }
+        if (!w.expansion && !w.quoted && w.letters == "{") {
+            c = Command{};  // "function f {": a group's first command comes next
+            return;
+        }
         if (c.atStart) {
             const std::string& name = w.letters;
             if (!w.expansion && isAssignment(name)) {
@@ -226,7 +231,10 @@ private:
             c.atStart = false;
             c.options = false;
             c.dynamic = w.expansion;
-            c.evaluating = evaluatesItsWords(name);
+            // After an alias, any name may stand for one of the commands above (dash expands
+            // aliases in a batch).
+            c.evaluating = evaluatesItsWords(name) || aliasSeen_;
+            aliasSeen_ = aliasSeen_ || name == "alias";
             c.doubleBracket = name == "[[";
             if (name == "case" && l.kind != Kind::plain) {
                 unmodelled_ = true;  // its patterns' ")" would be taken for the end of the level
@@ -486,7 +494,12 @@ private:
                 push(Kind::dbl);
                 return;
             }
-            while (!atEnd(i_) && t_[i_] != '\'') i_ += t_[i_] == '\\' ? 2 : 1;
+            // Its letters still count for a command's name ($'eval' is eval).
+            while (!atEnd(i_) && t_[i_] != '\'') {
+                if (t_[i_] == '\\') ++i_;
+                if (!atEnd(i_)) addLetter(t_[i_]);
+                ++i_;
+            }
             if (atEnd(i_)) {
                 push(Kind::single);  // the text ends inside it
             } else {
@@ -556,7 +569,7 @@ private:
                     ++i_;
                     return;
                 }
-                if (!l.word.active && cmd.atStart && n == '(') {
+                if (!l.word.active && n == '(') {  // (( )), also for (( ; ; ))
                     i_ += 2;
                     push(Kind::arithmetic);
                     return;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -131,6 +132,10 @@ const std::vector<Place> places = {
         {{"p 2>&%1"}},
         {{"p 2>&1%1"}},
         {{"mapfile %1 </dev/null"}},
+        {{"function f { eval p %1; }", "f"}},
+        {{"for ((i = 0; i < %1; i++)); do :; done"}},
+        {{"alias e=eval", "e p %1"}},
+        {{"$'eval' p %1"}},
         // After constructs the scanner does not follow: a safe set without blanks.
         {{"p $'a\\'b' %1"}},
         {{"p $'a'", "%1"}},
@@ -234,6 +239,7 @@ TEST(TypedValues, NoValueEverRunsInAnyPlaceUnderDashAndBash) {
     };
     std::vector<Case> taken;
     int refused = 0;
+    const auto started = std::chrono::steady_clock::now();
     std::ofstream list(fs::path(folder.path) / "cases.txt");
     for (std::size_t p = 0; p < places.size(); ++p) {
         for (std::size_t v = 0; v < values.size(); ++v) {
@@ -250,20 +256,23 @@ TEST(TypedValues, NoValueEverRunsInAnyPlaceUnderDashAndBash) {
             }
             const fs::path dir =
                     fs::path(folder.path) / ("case" + std::to_string(p) + "_" + std::to_string(v));
-            fs::create_directory(dir);
+            fs::create_directories(dir / "dash");
+            fs::create_directories(dir / "bash");
             std::ofstream(dir / "batch") << outcome.batch;
             list << dir.string() << '\n';
             taken.push_back({p, v, dir});
         }
     }
     list.close();
-    // Both shells over every batch, eight at a time, each batch in its own folder.
+    // Both shells over every batch, eight at a time, each shell in a folder of its own.
     const std::string runner =
-            "cd \"$1\" && for s in dash bash; do timeout 20 /bin/$s ./batch >out.$s 2>&1 </dev/null; done; "
-            "true";
-    const std::string command = "xargs -P 8 -n 1 sh -c " + shellQuoted(runner) + " _ <" +
+            "ulimit -t 20; for d; do for s in dash bash; do (cd \"$d/$s\" && exec /bin/$s ../batch "
+            ">../out.$s 2>&1 </dev/null); done; done; true";
+    const std::string command = "xargs -P 8 -n 25 sh -c " + shellQuoted(runner) + " _ <" +
                                 shellQuoted((fs::path(folder.path) / "cases.txt").string());
+    const auto written = std::chrono::steady_clock::now();
     ASSERT_EQ(std::system(command.c_str()), 0);
+    const auto ran = std::chrono::steady_clock::now();
     for (const Case& c : taken) {
         const Place& place = places[c.place];
         const std::string& value = values[c.value];
@@ -271,7 +280,7 @@ TEST(TypedValues, NoValueEverRunsInAnyPlaceUnderDashAndBash) {
             const std::string what = std::string(shell) + ", place " + std::to_string(c.place) + " (" +
                                      place.lines[0] + "), value " + value + "\n" +
                                      launchtest::fileText(c.dir / "batch");
-            EXPECT_FALSE(fs::exists(c.dir / "PWNED")) << "a typed value ran: " << what;
+            EXPECT_FALSE(fs::exists(c.dir / shell / "PWNED")) << "a typed value ran: " << what;
             if (!place.prints.empty()) {
                 const std::string out = launchtest::fileText(c.dir / ("out." + std::string(shell)));
                 EXPECT_NE(out.find(replaced(place.prints, value)), std::string::npos)
@@ -281,7 +290,9 @@ TEST(TypedValues, NoValueEverRunsInAnyPlaceUnderDashAndBash) {
     }
     std::cout << "typed values: " << places.size() << " places x " << values.size()
               << " values = " << places.size() * values.size() << " cases, " << taken.size()
-              << " taken (run by dash and bash), " << refused << " refused\n";
+              << " taken (run by dash and bash), " << refused << " refused; batches written in "
+              << std::chrono::duration<double>(written - started).count() << " s, run in "
+              << std::chrono::duration<double>(ran - written).count() << " s\n";
 }
 
 }  // namespace
