@@ -27,8 +27,10 @@ bool evaluatesItsWords(std::string_view name) {
 
 // Words after which the next word is a command's name again.
 bool leadsToACommand(std::string_view word) {
-    return isOneOf(word, {"if", "then", "else", "elif", "do", "while", "until", "!", "{", "}", "time"});
+    return isOneOf(word, {"if", "then", "else", "elif", "do", "while", "until", "!", "{", "time"});
 }
+// Words that end a compound command: only an operator may follow them.
+bool endsACompound(std::string_view word) { return isOneOf(word, {"}", "fi", "done", "esac"}); }
 // Words that run the command named after them (and their options).
 bool runsTheNextWord(std::string_view word) {
     return isOneOf(word, {"command", "builtin", "coproc", "exec"});
@@ -93,6 +95,7 @@ struct Word {
 
 struct Command {
     bool atStart = true;   // the next word may be the command's name
+    bool empty = true;     // nothing of the command yet: an operator here is a syntax error
     bool options = false;  // after `command` and its kin: option words come first
     bool evaluating = false;
     bool dynamic = false;  // its name is made by an expansion: which command runs is not known
@@ -140,6 +143,7 @@ private:
     std::string delimiters_;     // of every here-document seen
     bool unmodelled_ = false;
     bool aliasSeen_ = false;
+    int caseDepth_ = 0;             // case commands open at the top level
     bool endsAfterEscape_ = false;  // the text ends with an unescaped "$" or "\"
 
     char at(std::size_t k) const { return k < t_.size() ? t_[k] : '\0'; }
@@ -178,6 +182,7 @@ private:
             o.word.active = true;
             o.word.role = o.cmd.next;
             o.cmd.next = Role::word;
+            o.cmd.empty = false;
         }
     }
     void addLetter(char c) {
@@ -226,6 +231,11 @@ private:
             }
             if (!w.expansion && (leadsToACommand(name) || runsTheNextWord(name))) {
                 c.options = runsTheNextWord(name) || name == "time";
+                c.empty = leadsToACommand(name);
+                return;
+            }
+            if (!w.expansion && endsACompound(name)) {
+                if (name == "esac" && l.kind == Kind::plain && caseDepth_ > 0) --caseDepth_;
                 return;
             }
             c.atStart = false;
@@ -236,8 +246,10 @@ private:
             c.evaluating = evaluatesItsWords(name) || aliasSeen_;
             aliasSeen_ = aliasSeen_ || name == "alias";
             c.doubleBracket = name == "[[";
-            if (name == "case" && l.kind != Kind::plain) {
-                unmodelled_ = true;  // its patterns' ")" would be taken for the end of the level
+            if (name == "case") {
+                // Inside a level its patterns' ")" would be taken for the level's end.
+                unmodelled_ = unmodelled_ || l.kind != Kind::plain;
+                ++caseDepth_;
             }
             return;
         }
@@ -249,6 +261,22 @@ private:
         finishWord(l);
         l.cmd = Command{};
     }
+    // At an operator that needs a command in front of it. bash reports a syntax error where
+    // there is none and reads on at the next line, outside whatever this line left open.
+    void operatorAfter(Level& l) {
+        finishWord(l);
+        if (l.cmd.empty) {
+            unmodelled_ = true;
+        }
+        endCommand(l);
+    }
+    // A ( ... ) or (( )) closed: its command has something in front of an operator.
+    void compoundClosed() {
+        Level& o = top();
+        if (holdsCommands(o.kind) && !o.word.active) {
+            o.cmd.empty = false;
+        }
+    }
 
     void push(Kind k) {
         stack_.push_back({k});
@@ -258,10 +286,14 @@ private:
     }
     void pop() {
         if (stack_.size() > 1) {
-            if (holdsCommands(top().kind)) {
+            const Kind kind = top().kind;
+            if (holdsCommands(kind)) {
                 finishWord(top());
             }
             stack_.pop_back();
+            if (kind == Kind::group) {
+                compoundClosed();
+            }
         }
     }
 
@@ -384,6 +416,7 @@ private:
             } else if (at(i_) == ')') {
                 ++i_;
                 stack_.pop_back();
+                compoundClosed();
             } else {
                 unmodelled_ = true;  // "$( (" after all
                 stack_.pop_back();
@@ -534,15 +567,21 @@ private:
                 ++i_;
                 return;
             case ';':
-                endCommand(l);
-                i_ += (n == ';' || n == '&') ? 2 : 1;
-                if (at(i_) == '&') ++i_;
+                if (n == ';' || n == '&') {
+                    endCommand(l);  // the end of a case pattern's commands, which may be none
+                    i_ += 2;
+                    if (at(i_) == '&') ++i_;
+                    return;
+                }
+                operatorAfter(l);
+                ++i_;
                 return;
             case '&':
                 if (n == '>') {
                     finishWord(l);
                     i_ += at(i_ + 2) == '>' ? 3 : 2;
                     cmd.next = Role::target;
+                    cmd.empty = false;
                     return;
                 }
                 if (n == '&' && cmd.doubleBracket) {
@@ -550,7 +589,7 @@ private:
                     i_ += 2;
                     return;
                 }
-                endCommand(l);
+                operatorAfter(l);
                 i_ += n == '&' ? 2 : 1;
                 return;
             case '|':
@@ -559,7 +598,7 @@ private:
                     i_ += 2;
                     return;
                 }
-                endCommand(l);
+                operatorAfter(l);
                 i_ += (n == '|' || n == '&') ? 2 : 1;
                 return;
             case '(':
@@ -569,10 +608,20 @@ private:
                     ++i_;
                     return;
                 }
-                if (!l.word.active && n == '(') {  // (( )), also for (( ; ; ))
+                if (l.word.active) {
+                    if (n == ')') {  // f() { ...; }
+                        finishWord(l);
+                        i_ += 2;
+                        l.cmd = Command{};
+                        return;
+                    }
+                    unmodelled_ = true;  // x=( ... ), @( ... )
+                } else if (n == '(') {   // (( )), also for (( ; ; ))
                     i_ += 2;
                     push(Kind::arithmetic);
                     return;
+                } else if (!cmd.atStart && caseDepth_ == 0) {
+                    unmodelled_ = true;  // a syntax error, after which bash reads on
                 }
                 endCommand(l);
                 ++i_;
@@ -588,7 +637,9 @@ private:
                 if (l.kind == Kind::group || l.kind == Kind::command) {
                     pop();
                 } else {
-                    endCommand(l);  // a pattern of case
+                    // The end of a case pattern; anywhere else a syntax error.
+                    unmodelled_ = unmodelled_ || caseDepth_ == 0 || l.kind != Kind::plain;
+                    endCommand(l);
                 }
                 return;
             case '<':
@@ -615,16 +666,11 @@ private:
                 push(Kind::backquote);
                 return;
             case '\'':
-                if (inside(Kind::backquote)) unmodelled_ = true;
-                markQuoted();
-                ++i_;
-                push(Kind::single);
-                return;
             case '"':
                 if (inside(Kind::backquote)) unmodelled_ = true;
                 markQuoted();
                 ++i_;
-                push(Kind::dbl);
+                push(c == '"' ? Kind::dbl : Kind::single);
                 return;
             case '\\':
                 if (atEnd(i_ + 1)) {
@@ -826,6 +872,10 @@ std::string singleQuotedText(std::string_view value) {
 QuotePlace quotePlaceAfter(std::string_view textSoFar) { return Scanner(textSoFar).run(); }
 
 console::Result<std::string> quoteTyped(std::string_view value, const QuotePlace& place) {
+    // The prompts take no line break; one would end the line the scanner read the place in.
+    if (value.find_first_of("\r\n") != std::string_view::npos) {
+        return console::fail("Not allowed: a line break");
+    }
     if (place.rule != ValueRule::anything) {
         for (char c : value) {
             if (c == '\0' || !fitsRule(c, place.rule)) {
@@ -849,9 +899,6 @@ console::Result<std::string> quoteTyped(std::string_view value, const QuotePlace
         return console::fail("Not allowed: a zero character");
     }
     if (place.context == QuoteContext::inert) {
-        if (value.find_first_of("\r\n") != std::string_view::npos) {
-            return console::fail("Not allowed: a line break");
-        }
         return std::string(value);
     }
     // printf -v, test -v and their kin read a word "-v..." holding "[" as a subscript.

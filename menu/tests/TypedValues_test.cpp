@@ -136,6 +136,17 @@ const std::vector<Place> places = {
         {{"for ((i = 0; i < %1; i++)); do :; done"}},
         {{"alias e=eval", "e p %1"}},
         {{"$'eval' p %1"}},
+        // Syntax errors, after which bash reads on at the next line.
+        {{"x=((' a", "p %1"}},
+        {{"p a ) '", "p %1"}},
+        {{"; '", "p %1"}},
+        {{"p && && '", "p %1"}},
+        {{"p (a) '", "p %1"}},
+        {{"case a in (a) eval p %1;; esac"}},
+        {{"x=(a b); p %1"}},
+        {{"(p a) && p %1"}, "[{}]", true},
+        {{"{ p a; } && p %1"}, "[{}]", true},
+        {{"case a in a) ;; esac; p %1"}, "[{}]", true},
         // After constructs the scanner does not follow: a safe set without blanks.
         {{"p $'a\\'b' %1"}},
         {{"p $'a'", "%1"}},
