@@ -61,7 +61,7 @@ protected:
     void SetUp() override {
         if (!termtest::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
         if (!fs::exists(GetParam())) GTEST_SKIP() << GetParam() << " is not installed";
-        home = launchtest::makeLaunchHome(menuSource());
+        home = placeHome(launchtest::makeLaunchHome(menuSource()));
         pane = std::make_unique<termtest::TmuxTerminal>(
                 std::string("env -u COMSPEC SHELL=") + GetParam() +
                         " PC_CONSOLE=term ./WFRN; echo \"ended $?\"; sleep 600",
@@ -76,6 +76,7 @@ protected:
         ASSERT_TRUE(menuShown()) << pane->screen();
     }
     virtual std::string menuSource() const { return "launch.menu"; }
+    virtual fs::path placeHome(const fs::path& home) const { return home; }
     virtual std::string menuTitle() const { return "Launch Test"; }
     bool takenOver() { return pane->format("#{alternate_on}") == "1"; }
     bool ended() { return pane->screen().find("ended ") != std::string::npos; }
@@ -243,6 +244,40 @@ TEST_P(LockedTerminal, ThePasswordDialogsTakeSignalKeysAndTheShellGetsThemBack) 
     pane->sendKeys({"Enter"});
     ASSERT_TRUE(termtest::eventually([&] { return ended(); })) << pane->screen();
     EXPECT_NE(pane->screen().find("ended 0"), std::string::npos) << pane->screen();
+}
+
+// --- A home folder whose name is not ASCII --------------------------------------------------
+
+class AccentedHomeTerminal : public LaunchTerminal {
+protected:
+    std::string menuSource() const override { return "home.menu"; }
+    std::string menuTitle() const override { return "Home Test"; }
+    fs::path placeHome(const fs::path& home) const override {
+        const fs::path accented = home.parent_path() / (home.filename().string() + "-Men\u00fcs");
+        fs::rename(home, accented);
+        return accented;
+    }
+    void TearDown() override {
+        pane.reset();
+        fs::remove_all(home);
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Shells, AccentedHomeTerminal, testing::Values("/bin/bash", "/bin/dash"),
+                         [](const auto& info) { return fs::path(info.param).filename().string(); });
+
+TEST_P(AccentedHomeTerminal, AnItemThatLeavesTheHomeFolderComesBackToIt) {
+    const int pid = runtimePid();
+    // The item goes to /tmp: only the batch's cd back home lets it start again.
+    for (std::size_t launch = 1; launch <= 2; ++launch) {
+        pane->sendKeys({"Enter"});
+        // Written after the runtime left the screen: the menu seen then is the restarted one's.
+        ASSERT_TRUE(termtest::eventually([&] { return fileLines(home / "launches.txt").size() == launch; }))
+                << pane->screen();
+        ASSERT_TRUE(menuShown()) << "launch " << launch << ":\n" << pane->screen();
+    }
+    EXPECT_EQ(runtimePid(), pid);
+    EXPECT_FALSE(ended()) << pane->screen();
 }
 
 }  // namespace
