@@ -697,9 +697,8 @@ private:
     void redirection(char c, char n) {
         Level& l = top();
         if (l.cmd.doubleBracket) {
-            finishWord(l);  // a comparison
-            ++i_;
-            return;
+            // A comparison to bash; to dash, which has no [[, a redirection or a here-document.
+            unmodelled_ = true;
         }
         // A number right in front is the file descriptor, not a word.
         if (l.word.active && !l.word.expansion && !l.word.quoted && !l.word.letters.empty() &&

@@ -138,6 +138,7 @@ const std::vector<Place> places = {
         {{"$'eval' p %1"}},
         // Syntax errors, after which bash reads on at the next line.
         {{"x=((' a", "p %1"}},
+        {{"[[ <<EOF", "& # %1"}},
         {{"p a ) '", "p %1"}},
         {{"; '", "p %1"}},
         {{"p && && '", "p %1"}},
