@@ -31,9 +31,12 @@ void SpeakerSynth::render(double hz, std::size_t count, std::vector<std::int16_t
     // Grown by the vector's own doubling: reserving the exact new size at every tone made each
     // tone copy the whole recording, so a long game took minutes to record.
     for (std::size_t i = 0; i < count; ++i) {
+        // The PC drives its speaker on and off: a tone is a square wave about the middle of
+        // the two, and the cone moves to that middle as the tone starts and back as it stops.
+        // So a tone too high to hear, as the banner's, is still heard as a click at each end.
         double v = 0;
         if (hz > 0) {
-            v = phase < 0.5 ? 1.0 : -1.0;
+            v = 1.0 + (phase < 0.5 ? 1.0 : -1.0);
             v += polyBlep(phase, dt);
             v -= polyBlep(std::fmod(phase + 0.5, 1.0), dt);
             phase += dt;

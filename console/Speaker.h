@@ -1,5 +1,5 @@
-// The PC speaker's sound: a square wave with band-limited edges through the gentle filters of a
-// small speaker (high-pass near 120 Hz, low-pass near 5 kHz). The window backend plays it and
+// The PC speaker's sound: a square wave with band-limited edges between the speaker off and on,
+// through the gentle filters of a small speaker (high-pass near 120 Hz, low-pass near 5 kHz). The window backend plays it and
 // PC_WAV writes the same samples, so what a test measures is what a player hears.
 #pragma once
 #include <cstdint>

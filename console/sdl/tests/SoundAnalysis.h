@@ -59,4 +59,32 @@ inline double frequency(const std::vector<std::int16_t>& s, std::size_t from, st
     return periods * rate / (last - first);
 }
 
+// The largest sample in [from, to), as a share of full scale.
+inline double peak(const std::vector<std::int16_t>& s, std::size_t from, std::size_t to) {
+    int most = 0;
+    for (std::size_t i = from; i < to && i < s.size(); ++i)
+        most = std::max(most, std::abs(static_cast<int>(s[i])));
+    return most / 32767.0;
+}
+
+// The share of the energy of [from, to) that lies below `hz` (a plain DFT: the stretches
+// measured are a few hundred samples).
+inline double energyShareBelow(const std::vector<std::int16_t>& s, std::size_t from, std::size_t to,
+                               double hz) {
+    const std::size_t n = std::min(to, s.size()) - from;
+    double below = 0, all = 0;
+    for (std::size_t k = 1; k <= n / 2; ++k) {
+        double re = 0, im = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const double a = 2 * M_PI * static_cast<double>(k * i) / static_cast<double>(n);
+            re += s[from + i] * std::cos(a);
+            im -= s[from + i] * std::sin(a);
+        }
+        const double e = re * re + im * im;
+        all += e;
+        if (static_cast<double>(k) * rate / static_cast<double>(n) < hz) below += e;
+    }
+    return all > 0 ? below / all : 0;
+}
+
 }  // namespace sound

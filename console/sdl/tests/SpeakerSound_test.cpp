@@ -93,18 +93,21 @@ TEST(SpeakerFeed, ATooLateToneIsMovedWholeAndANoteOfASweepFollowsItsNeighbour) {
 }
 
 // The sound the probe plays: 440 Hz for a second, a 1-tick tone of 1000 Hz, a rising sweep of
-// ten half-tick notes from 300 to 3000 Hz.
+// ten half-tick notes from 300 to 3000 Hz. A loud stretch lasts its tone and the cone's return to
+// rest after it (up to 2.5 ms), hence 3 ms of room in its length.
+constexpr double lengthRoom = 0.003;
+
 void checkProbeSound(const std::vector<std::int16_t>& s, bool sweepWithoutGaps) {
     auto runs = sound::loudRuns(s);
     ASSERT_GE(runs.size(), 3u);
-    EXPECT_NEAR(runs[0].seconds(), 1.0, 0.002);
+    EXPECT_NEAR(runs[0].seconds(), 1.0, lengthRoom);
     EXPECT_NEAR(sound::frequency(s, runs[0].start + 4410, runs[0].end - 4410), 440.0, 1.0);
-    EXPECT_NEAR(runs[1].seconds(), sound::tick, 0.002);
+    EXPECT_NEAR(runs[1].seconds(), sound::tick, lengthRoom);
     EXPECT_NEAR(sound::frequency(s, runs[1].start + 100, runs[1].end - 100), 1000.0, 5.0);
     if (!sweepWithoutGaps) return;
     ASSERT_EQ(runs.size(), 3u) << "a gap in the sweep";
     const double note = 0.5 * sound::tick;
-    EXPECT_NEAR(runs[2].seconds(), 10 * note, 0.002);
+    EXPECT_NEAR(runs[2].seconds(), 10 * note, lengthRoom);
     double previous = 0;
     for (int i = 0; i < 10; ++i) {
         auto from = runs[2].start + static_cast<std::size_t>((i + 0.15) * note * sound::rate);
@@ -128,6 +131,81 @@ TEST(SpeakerSound, ToneFrequencyLengthAndSweepInThePcWavFile) {
     checkProbeSound(sound::readSamples(folder / "sound.wav"), true);
 }
 
+struct TracedTone {
+    double hz, start;
+};
+
+// The tones a headless run of `program` played, from its trace, and the PC_WAV it wrote.
+std::vector<TracedTone> playedTones(const std::string& program, const std::string& keys,
+                                    std::vector<std::int16_t>& samples) {
+    fs::path folder = testsupport::scratchFolder();
+    for (const char* name : {"POINTER", "CITY", "names.pic", "quiz.pic", "TERRAPIN.PIC"})
+        if (fs::exists(testsupport::dataPath(name)))
+            fs::copy_file(testsupport::dataPath(name), folder / name, fs::copy_options::overwrite_existing);
+    // The title hands over to the quiz in its folder.
+    fs::create_symlink(testsupport::programPath("quiz"), folder / "quiz");
+    testsupport::RunOptions options;
+    options.keys = keys;
+    options.folder = folder;
+    options.env["PC_WAV"] = (folder / "sound.wav").string();
+    options.env["PC_IDLE_LIMIT"] = "2";
+    auto run = testsupport::runHeadless(program, options);
+    EXPECT_TRUE(run.status == 0 || run.status == 3) << run.errorOutput;
+    samples = sound::readSamples(folder / "sound.wav");
+    std::vector<TracedTone> tones;
+    for (const std::string& line : run.trace)
+        if (line.find("\"op\":\"tone\"") != std::string::npos)
+            tones.push_back({std::stod(testsupport::traceField(line, "hz")),
+                             std::stod(testsupport::traceField(line, "t"))});
+    return tones;
+}
+
+// The typewriter banner's click is a 5 ms tone too high to hear (18.8 kHz): what is heard is the
+// speaker's cone moving as the tone starts and stops. Every click of a game must be clearly
+// audible, with its energy mostly where ears hear well, while the title's ordinary tones keep
+// their loudness.
+TEST(SpeakerSound, TheBannersClicksAreHeardAndOrdinaryTonesKeepTheirLevel) {
+    if (!fs::exists(testsupport::dataPath("CITY"))) GTEST_SKIP() << "no shipped country database";
+    std::vector<std::int16_t> samples;
+    const auto tones = playedTones("quiz", "1Ann<Enter>611<Esc>y", samples);
+    double quietest = 1, loudest = 0, leastBelow8k = 1;
+    int clicks = 0;
+    for (const TracedTone& t : tones) {
+        if (t.hz != 18800) continue;
+        // From the start of the click to 10 ms after: the cone's move there and back.
+        const auto from = static_cast<std::size_t>(t.start * sound::rate);
+        const std::size_t to = from + sound::rate / 100;
+        const double level = sound::peak(samples, from, to);
+        quietest = std::min(quietest, level);
+        loudest = std::max(loudest, level);
+        if (clicks < 20)
+            leastBelow8k = std::min(leastBelow8k, sound::energyShareBelow(samples, from, to, 8000));
+        ++clicks;
+    }
+    ASSERT_GT(clicks, 100) << "the game typed no banner";
+    std::printf(
+            "banner clicks: %d, peak %.3f to %.3f of full scale, at least %.1f %% of the energy below 8 "
+            "kHz\n",
+            clicks, quietest, loudest, 100 * leastBelow8k);
+    EXPECT_GE(quietest, 0.2);
+    EXPECT_GE(leastBelow8k, 0.8);
+
+    const auto titleTones = playedTones("title", "", samples);
+    ASSERT_FALSE(titleTones.empty());
+    double titleQuietest = 1, titleLoudest = 0;
+    for (const TracedTone& t : titleTones) {
+        const auto from = static_cast<std::size_t>(t.start * sound::rate);
+        const double level =
+                sound::peak(samples, from, from + static_cast<std::size_t>(0.1 * sound::tick * sound::rate));
+        titleQuietest = std::min(titleQuietest, level);
+        titleLoudest = std::max(titleLoudest, level);
+    }
+    std::printf("title tones: %zu, peak %.3f to %.3f of full scale\n", titleTones.size(), titleQuietest,
+                titleLoudest);
+    EXPECT_GT(titleQuietest, 0.3);
+    EXPECT_LT(titleLoudest, 0.6);
+}
+
 TEST(SpeakerSound, TheWindowPlaysTheToneAtItsFrequencyAndLength) {
     xsession::Server x;
     std::string error;
@@ -147,7 +225,7 @@ TEST(SpeakerSound, TheWindowPlaysTheToneAtItsFrequencyAndLength) {
     auto runs = sound::loudRuns(samples);
     double sweep = 0;
     for (std::size_t i = 2; i < runs.size(); ++i) sweep += runs[i].seconds();
-    EXPECT_NEAR(sweep, 5 * sound::tick, 0.002 * (runs.size() - 2));
+    EXPECT_NEAR(sweep, 5 * sound::tick, lengthRoom * (runs.size() - 2));
 }
 
 // A program with PC_SOUND=off plays nothing.
