@@ -186,6 +186,18 @@ TEST_F(TrailFile, DamagedTrailsReadWithoutFault) {
     }
 }
 
+// A trail that fails to read (the process's own memory at offset 0 gives an I/O error) is of no
+// use: the next step starts a new one in its place.
+TEST_F(TrailFile, ATrailThatFailsToReadIsStartedAnew) {
+    fs::create_symlink("/proc/self/mem", "Trail");
+    EXPECT_FALSE(menu::readTrail());
+    state_.currentMenu = "TOOLS";
+    menu::pushTrail(state_);
+    EXPECT_FALSE(fs::is_symlink("Trail"));
+    EXPECT_EQ(bytes(), "WFRN D\r\n" + today_ + "\r\nMENU\r\n 1\r\n");
+    expectOnlyTheTrail();
+}
+
 TEST(TrailFormat, ParseAndFormatAgree) {
     const menu::Trail trail{"WFRN N", "05-01-2026", {{"MENU", 2}, {"TOOLS", 10}}};
     const std::string text = menu::formatTrail(trail);
