@@ -150,19 +150,19 @@ run_once() {
   tmux_ kill-server 2>/dev/null || true
 }
 
-# From a timing log: end of the first output burst (s), its bytes, Esc-to-output delay (s). A
-# burst ends at a gap of $gap seconds (0.3 unless set).
+# From a timing log: end of the first output burst (s), its bytes, Esc-to-output delay (s), and
+# the time of the first output (s). A burst ends at a gap of $gap seconds (0.3 unless set).
 parse_timing() {
   awk -v gap="${gap:-0.3}" '
     $1 == "H" { next }
     { t += $2 }
     $1 == "O" && phase == 0 {
       if (n > 0 && t - last >= gap) { phase = 1 }
-      else { end = t; bytes += $3; n++; last = t; next }
+      else { if (n == 0) first = t; end = t; bytes += $3; n++; last = t; next }
     }
     $1 == "I" && !sawI { sawI = 1; ti = t; next }
     $1 == "O" && sawI && esc == "" { esc = t - ti }
-    END { printf "%.6f %d %s\n", end, bytes, (esc == "" ? "-" : esc) }' "$1"
+    END { printf "%.6f %d %s %.6f\n", end, bytes, (esc == "" ? "-" : esc), first }' "$1"
 }
 
 median() { sort -g | awk '{a[NR] = $1} END {if (NR == 0) print "-"; else print (NR % 2 ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2)}'; }
@@ -227,6 +227,18 @@ first_screen_table() {
     esac
     for p in "${names[@]}"; do
       printf ' %s |' "$(for ((r = 1; r <= runs; r++)); do gap=0.5 parse_timing "$work/first/$t/$p/$r/tm" | awk -v b="$base" '{printf "%.3f\n", ($1 - b) * 1000}'; done | median_min)"
+    done
+    echo
+  done
+  # Free of the start-up noise of a loaded machine: from the program's first byte to the end of
+  # its first screen (what a wait for answers adds, and the drawing itself).
+  for t in silent tmux; do
+    case $t in
+      silent) printf '| First byte to end of first screen (ms, median (min)), answering nothing |' ;;
+      tmux) printf '| First byte to end of first screen (ms, median (min)), tmux |' ;;
+    esac
+    for p in "${names[@]}"; do
+      printf ' %s |' "$(for ((r = 1; r <= runs; r++)); do gap=0.5 parse_timing "$work/first/$t/$p/$r/tm" | awk '{printf "%.3f\n", ($1 - $4) * 1000}'; done | median_min)"
     done
     echo
   done
