@@ -56,6 +56,8 @@ const Case cases[] = {
          "xabc", 0},
         {"Delete at the first place", "abc", "<Delete><Enter>", 50, EditResult::accepted, "bc", 0},
         {"Delete in the middle", "abcd", "<Right><Delete><Enter>", 50, EditResult::accepted, "acd", 0},
+        {"Delete on a full field, then typing at its end", "abcde", "<Delete><End>x", 5, EditResult::accepted,
+         "bcdex", 0},
         {"Delete behind the text does nothing", "abc", "<End><Delete><Enter>", 50, EditResult::accepted,
          "abc", 0},
         {"Backspace at the first place does nothing", "abc", "<Backspace><Enter>", 50, EditResult::accepted,
