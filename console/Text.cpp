@@ -146,7 +146,8 @@ std::string numberText(double value) {
     char buffer[32];
     if (a == std::floor(a) && a < 1e7) {
         std::snprintf(buffer, sizeof buffer, "%.0f", a);
-    } else if (a >= 1e7 || a < 0.01) {
+    } else if (a >= 1e7 || a < static_cast<double>(0.01f)) {
+        // The bound in single precision, as the value is: .01 itself is not in exponent form.
         // Seven significant digits in exponent form, trailing zeros dropped: 1.5E+07, 1E-03.
         std::snprintf(buffer, sizeof buffer, "%.6E", a);
         std::string t = buffer;

@@ -33,6 +33,13 @@ TEST(NumberForm, SignDigitsAndOneSpace) {
             {83.2f, " 83.2 "},
             {46.66667f, " 46.66667 "},
             {60, " 60 "},
+            // The exponent form starts at 1E+07 and below .01.
+            {9999999, " 9999999 "},
+            {1e7, " 1E+07 "},
+            {12345678, " 1.234568E+07 "},
+            {.01, " .01 "},
+            {.0099, " 9.9E-03 "},
+            {-.005, "-5E-03 "},
     };
     for (const auto& c : cases) EXPECT_EQ(console::numberText(c.value), c.text) << c.value;
 }
