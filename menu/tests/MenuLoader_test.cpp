@@ -4,6 +4,7 @@
 #include "menu/Passwords.h"
 #include "menu/ScreenRoutines.h"
 #include "menu/SystemHelpers.h"
+#include "tests/support/HeadlessRun.h"
 #include "tests/support/InProcess.h"
 
 #include <gtest/gtest.h>
@@ -40,9 +41,7 @@ protected:
         testsupport::resetScreen(console::Mode::Text80);
         unsetenv(menu::monochromeSetting);
         previous_ = fs::current_path();
-        folder_ = fs::temp_directory_path() / ("menu-loader-" + std::to_string(::getpid()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
+        folder_ = testsupport::scratchFolder();
         fs::current_path(folder_);
         menu::defaultColours(state_);
     }

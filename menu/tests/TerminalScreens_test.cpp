@@ -125,7 +125,8 @@ TEST_P(TerminalScreens, AFailedProgramWaitsForEnterBeforeTheMenuComesBack) {
                                  ". Press Enter to return to the menu.";
         ASSERT_TRUE(pane->waitForScreen([&](const std::string& s) { return showsWrapped(s, wait); }))
                 << pane->screen();
-        EXPECT_NE(pane->screen().find(c.message), std::string::npos) << pane->screen();
+        // The message may wrap: the batch's path before it is as long as the scratch folder's.
+        EXPECT_TRUE(showsWrapped(pane->screen(), c.message)) << pane->screen();
         EXPECT_FALSE(takenOver());
         pane->sendKeys({"Enter"});
         ASSERT_TRUE(menuShown()) << pane->screen();

@@ -1,6 +1,7 @@
 // The trail file as the runtime writes and reads it, in a scratch home folder.
 #include "menu/Trail.h"
 #include "console/Console.h"
+#include "tests/support/HeadlessRun.h"
 #include "tests/support/InProcess.h"
 
 #include <gtest/gtest.h>
@@ -20,9 +21,7 @@ protected:
     void SetUp() override {
         testsupport::resetScreen(console::Mode::Text80);
         previous_ = fs::current_path();
-        folder_ = fs::temp_directory_path() / ("menu-trail-" + std::to_string(::getpid()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
+        folder_ = testsupport::scratchFolder();
         fs::current_path(folder_);
         state_.restartCommand = "WFRN D";
         today_ = console::dateText();

@@ -3,6 +3,7 @@
 
 #include "console/Console.h"
 #include "quiz/GameState.h"
+#include "tests/support/HeadlessRun.h"
 
 #include <gtest/gtest.h>
 
@@ -57,10 +58,7 @@ class CountryDatabaseTest : public ::testing::Test {
 protected:
     void SetUp() override {
         previous = fs::current_path();
-        folder =
-                fs::temp_directory_path() / ("countrydb-" + std::to_string(getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(folder);
+        folder = testsupport::scratchFolder();
         fs::current_path(folder);
         console::randomize(12345);
     }

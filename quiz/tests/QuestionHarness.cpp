@@ -244,9 +244,7 @@ bool isPrint(const TraceEvent& e, const std::string& text, int row, int col) {
 }
 
 QuestionResult runQuestion(const QuestionRun& run) {
-    std::string pattern = (fs::temp_directory_path() / "question-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch folder");
-    fs::path folder = pattern;
+    fs::path folder = testsupport::scratchFolder();
 
     std::fflush(nullptr);
     pid_t child = fork();

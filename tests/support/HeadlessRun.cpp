@@ -55,9 +55,60 @@ fs::path sharedFixture(const std::string& file) {
     return setting("SHARED_FIXTURES", DEFAULT_SHARED_FIXTURES) / file;
 }
 
+namespace {
+
+// Every scratch folder of a test process sits in one folder of TMPDIR, removed when the process
+// that made it ends. Its children (death tests, which may end by _Exit, and re-run test programs)
+// find it in PC_TEST_SCRATCH and leave the removal to it.
+class ScratchRoot {
+public:
+    ScratchRoot() {
+        if (const char* inherited = std::getenv("PC_TEST_SCRATCH"); inherited && *inherited) {
+            std::error_code ec;
+            if (fs::is_directory(inherited, ec)) {
+                path_ = inherited;
+                return;
+            }
+        }
+        std::string pattern = (fs::temp_directory_path() / "pc-test-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            throw std::runtime_error("cannot make a scratch folder in " + fs::temp_directory_path().string());
+        path_ = pattern;
+        owner_ = getpid();
+        // Others may pass through (not list it): a test may run a program as another user.
+        std::error_code ec;
+        fs::permissions(path_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec, ec);
+        setenv("PC_TEST_SCRATCH", path_.c_str(), 1);
+    }
+    ~ScratchRoot() {
+        if (owner_ != getpid()) return;
+        // A test may have taken permissions away from a folder: give them back to remove it.
+        std::error_code ec;
+        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+        for (auto it = fs::recursive_directory_iterator(path_, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+            std::error_code ignored;
+            if (it->is_directory(ignored) && !it->is_symlink(ignored))
+                fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+        }
+        fs::remove_all(path_, ec);
+    }
+    ScratchRoot(const ScratchRoot&) = delete;
+    ScratchRoot& operator=(const ScratchRoot&) = delete;
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+    pid_t owner_ = -1;
+};
+
+}  // namespace
+
 fs::path scratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "pc-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch folder");
+    static ScratchRoot root;
+    std::string pattern = (root.path() / "XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot make a scratch folder in " + root.path().string());
     return pattern;
 }
 

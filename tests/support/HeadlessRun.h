@@ -36,7 +36,8 @@ std::filesystem::path programPath(const std::string& program);
 std::filesystem::path dataPath(const std::string& file);  // a shipped data file
 // A file from the outside fixtures beside the project (may be missing: skip then).
 std::filesystem::path sharedFixture(const std::string& file);
-std::filesystem::path scratchFolder();  // a new empty folder
+// A new empty folder, removed with all the others when the test process ends.
+std::filesystem::path scratchFolder();
 
 // The whole of a file ("" when it cannot be read), and a text cut into its lines.
 std::string readFile(const std::filesystem::path& path);

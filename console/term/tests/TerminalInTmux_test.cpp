@@ -21,11 +21,7 @@ using namespace termtest;
 
 namespace {
 
-fs::path scratch() {
-    std::string pattern = (fs::temp_directory_path() / "term-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch folder");
-    return pattern;
-}
+fs::path scratch() { return testsupport::scratchFolder(); }
 
 using testsupport::readFile;
 std::vector<std::string> lines(const std::string& text) { return testsupport::splitLines(text); }
