@@ -34,6 +34,11 @@ std::string consoleHostPath();
 
 // Headless only: when the next scripted key becomes available (infinity when none is left).
 double headlessNextEventTime(Backend& backend);
+// Headless only: takes the scripted snapshots that came due as the timeline reached state.now.
+void headlessTimePassed(Backend& backend, ConsoleState& state);
+// Headless only: before another program takes over, the last screen as PROGRAM-final, so that
+// the next program's final snapshot does not replace it.
+void headlessHandOver(Backend& backend, const ConsoleState& state);
 // Headless only: the keys not yet read (those typed ahead, then the rest of the script), in
 // key-script notation, for a program that takes over.
 std::string headlessUnreadKeys(Backend& backend, const ConsoleState& s);

@@ -200,7 +200,9 @@ void loadWavPrefix() {
 ConsoleState& state() { return theState; }
 
 void spend(double seconds) {
-    theState.now += seconds;
+    ConsoleState& s = theState;
+    s.now += seconds;
+    if (s.now >= s.timedSnapshotAt && s.backend) headlessTimePassed(*s.backend, s);
     pace(1.0 / 60);  // an animation that polls no keys is still shown at the display's pace
 }
 
@@ -424,6 +426,7 @@ namespace {
 void prepareTakeover() {
     ConsoleState& s = theState;
     if (!s.backend->realTime()) {
+        headlessHandOver(*s.backend, s);
         // The keys go on in the script this program was handed, else in a new one; the last
         // program to read it removes it (console/Headless.cpp).
         const std::string rest = headlessUnreadKeys(*s.backend, s);

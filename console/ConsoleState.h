@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,7 +78,9 @@ struct ConsoleState {
     Block block;
     std::deque<std::string> keys;  // the type-ahead buffer
     std::uint64_t generator = 0;
-    double now = 0;        // the timeline, in seconds since the program started
+    double now = 0;  // the timeline, in seconds since the program started
+    // Headless: when the next scripted snapshot that follows a wait is due (see Headless.cpp).
+    double timedSnapshotAt = std::numeric_limits<double>::infinity();
     double clockBase = 0;  // headless: seconds since the epoch at now = 0, local time
     std::unique_ptr<Backend> backend;
     bool started = false;

@@ -52,18 +52,42 @@ public:
         lastEventTime = now;
     }
 
+    void snapshot(const ConsoleState& s, const std::string& name) {
+        if (snapDir.empty()) return;
+        if (const Result<std::string> written = writeSnapshot(s, snapDir, name); !written)
+            printError("cannot write the snapshot " + name + ": " + written.error());
+    }
+
+    // When the next snapshot that stands right after a wait is due (infinity when the next event
+    // is not one). Such a snapshot is taken when the timeline gets there, whether or not the
+    // program polls; one right after a key waits for the next poll, to show what the key did.
+    double timedSnapshotTime() {
+        skipWaits();
+        if (next < events.size() && events[next].kind == ScriptEvent::Kind::Snap && pendingWait > 0)
+            return lastEventTime + pendingWait;
+        return std::numeric_limits<double>::infinity();
+    }
+
+    void takeTimedSnapshots(ConsoleState& s) {
+        for (double due = timedSnapshotTime(); due <= s.now; due = timedSnapshotTime()) {
+            snapshot(s, events[next].text);
+            consume(due);
+        }
+        s.timedSnapshotAt = timedSnapshotTime();
+    }
+
     void collectKeys(ConsoleState& s, double) override {
         while (s.keys.empty() && nextEventTime() <= s.now) {
             ScriptEvent& e = events[next];
             if (e.kind == ScriptEvent::Kind::Snap) {
-                if (writeSnapshot(s, snapDir, e.text).empty())
-                    printError("cannot write the snapshot " + e.text + " in " + snapDir);
+                snapshot(s, e.text);
                 consume(s.now);
                 continue;
             }
             s.keys.push_back(e.text);
             consume(s.now);
         }
+        s.timedSnapshotAt = timedSnapshotTime();
         if (s.keys.empty() && next >= events.size() && s.now - lastEventTime > idleLimit) {
             endWithMessage("no more keys", 3);
         }
@@ -72,8 +96,7 @@ public:
     LockKeys lockKeys() override { return locks; }
 
     void shutdown(const ConsoleState& s) override {
-        if (!snapDir.empty() && writeSnapshot(s, snapDir, "final").empty())
-            printError("cannot write the final snapshot in " + snapDir);
+        snapshot(s, "final");
         if (!handedOver.empty()) passOnKeys(s);
     }
 
@@ -132,6 +155,7 @@ std::unique_ptr<Backend> makeHeadlessBackend() {
 std::unique_ptr<Backend> finishSettings(std::unique_ptr<HeadlessBackend> b) {
     if (const char* limit = std::getenv("PC_IDLE_LIMIT"); limit && *limit) b->idleLimit = std::atof(limit);
     if (const char* dir = std::getenv("PC_SNAPDIR")) b->snapDir = dir;
+    state().timedSnapshotAt = b->timedSnapshotTime();
     if (const char* locks = std::getenv("PC_LOCKS")) {
         std::string l = locks;
         b->locks.numLock = l.find("num") != std::string::npos;
@@ -143,6 +167,14 @@ std::unique_ptr<Backend> finishSettings(std::unique_ptr<HeadlessBackend> b) {
 double headlessNextEventTime(Backend& backend) {
     auto* h = dynamic_cast<HeadlessBackend*>(&backend);
     return h ? h->nextEventTime() : std::numeric_limits<double>::infinity();
+}
+
+void headlessTimePassed(Backend& backend, ConsoleState& state) {
+    if (auto* h = dynamic_cast<HeadlessBackend*>(&backend)) h->takeTimedSnapshots(state);
+}
+
+void headlessHandOver(Backend& backend, const ConsoleState& state) {
+    if (auto* h = dynamic_cast<HeadlessBackend*>(&backend)) h->snapshot(state, state.programName + "-final");
 }
 
 std::string headlessUnreadKeys(Backend& backend, const ConsoleState& s) {

@@ -2,7 +2,9 @@
 
 #include "console/Cp437.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -55,7 +57,7 @@ std::string textScreenUtf8(const ConsoleState& s) {
     return out;
 }
 
-std::string writeSnapshot(const ConsoleState& s, const std::string& folder, const std::string& name) {
+Result<std::string> writeSnapshot(const ConsoleState& s, const std::string& folder, const std::string& name) {
     std::error_code ignored;  // a folder that cannot be made shows in the failed write below
     if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
     std::string base = folder.empty() ? name : folder + "/" + name;
@@ -63,10 +65,14 @@ std::string writeSnapshot(const ConsoleState& s, const std::string& folder, cons
         std::string path = base + ".txt";
         std::ofstream out(path, std::ios::binary);
         out << textScreenUtf8(s);
-        return out ? path : "";
+        out.close();
+        if (!out) return fail(path + ": " + std::strerror(errno));
+        return path;
     }
     std::string path = base + ".png";
-    return writePng(path, screenWidth(s.mode), screenHeight(s.mode), graphicsRgb(s)) ? path : "";
+    if (!writePng(path, screenWidth(s.mode), screenHeight(s.mode), graphicsRgb(s)))
+        return fail(path + ": " + std::strerror(errno));
+    return path;
 }
 
 }  // namespace console

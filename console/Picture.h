@@ -2,6 +2,7 @@
 // Text80 screen as UTF-8 text.
 #pragma once
 #include "console/ConsoleState.h"
+#include "console/Result.h"
 
 #include <cstdint>
 #include <string>
@@ -29,6 +30,6 @@ std::string textScreenUtf8(const ConsoleState& s);
 
 bool writePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb);
 // The current screen as NAME.png (graphics) or NAME.txt (Text80) in the folder; the path written.
-std::string writeSnapshot(const ConsoleState& s, const std::string& folder, const std::string& name);
+Result<std::string> writeSnapshot(const ConsoleState& s, const std::string& folder, const std::string& name);
 
 }  // namespace console

@@ -17,6 +17,7 @@
 namespace title {
 
 namespace fs = std::filesystem;
+using testsupport::readFile;
 using testsupport::traceField;
 
 namespace {
@@ -199,6 +200,21 @@ TEST(TitleSequence, FinalScreenShowsTracksLettersAndCursor) {
         EXPECT_TRUE(cellIsPicture(row, col)) << row << ", " << col;
 }
 
+// The title never polls the keys, yet a snapshot after a wait is taken at its time; the last
+// screen before the hand-over is title-final, and final is left to the program that takes over.
+TEST(TitleSequence, SnapshotsAtTheirTimeAndTheLastScreenBeforeTheHandOver) {
+    fs::path folder = titleFolder();
+    auto run = runTitle(folder, "<wait:1><snap:one><wait:1><snap:two>");
+    ASSERT_EQ(run.status, 0) << run.errorOutput;
+    const fs::path one = run.snapDir / "one.png", two = run.snapDir / "two.png",
+                   last = run.snapDir / "title-final.png";
+    ASSERT_TRUE(fs::exists(one) && fs::exists(two) && fs::exists(last));
+    // The letters are still sliding at 1 s and at 2 s; they are all in place at the end.
+    EXPECT_NE(readFile(one), readFile(two));
+    EXPECT_NE(readFile(two), readFile(last));
+    EXPECT_FALSE(fs::exists(run.snapDir / "final.png")) << "the stand-in quiz writes no snapshot";
+}
+
 // The real quiz takes over and reads the keys the title never read.
 TEST(TitleSequence, HandsOverToTheRealQuiz) {
     fs::path folder = titleFolder(true, false);
@@ -223,6 +239,8 @@ TEST(TitleSequence, HandsOverToTheRealQuiz) {
     EXPECT_TRUE(pictureLoaded);
     EXPECT_TRUE(farewell) << "the quiz did not reach its closing screen";
     EXPECT_EQ(run.events("key").size(), 10u);  // "1", "Ann", Enter, "6", "1", "1", Escape, "y"
+    EXPECT_TRUE(fs::exists(run.snapDir / "title-final.png"));
+    EXPECT_TRUE(fs::exists(run.snapDir / "final.png")) << "the quiz's own last screen";
 }
 
 }  // namespace
