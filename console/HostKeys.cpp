@@ -81,7 +81,9 @@ std::vector<std::string> keyTextsForTypedText(std::string_view utf8) {
 HostAction hostActionForKey(const HostKeyPress& p) {
     if (p.key == HostKey::Function && p.number == 11) return HostAction::ToggleFullscreen;
     if (p.key == HostKey::Enter && p.alt) return HostAction::ToggleFullscreen;
-    if (p.key == HostKey::PrintScreen) return HostAction::SaveScreen;
+    // F12 too: many desktops take PrintScreen for their own screenshots.
+    if (p.key == HostKey::PrintScreen || (p.key == HostKey::Function && p.number == 12))
+        return HostAction::SaveScreen;
     return HostAction::None;
 }
 

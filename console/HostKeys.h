@@ -51,7 +51,8 @@ std::optional<std::string> keyTextForHostKey(const HostKeyPress& press);
 std::vector<std::string> keyTextsForTypedText(std::string_view utf8);
 
 enum class HostAction { None, ToggleFullscreen, SaveScreen };
-// F11 and Alt+Enter switch full screen; PrintScreen saves the screen. These never reach the program.
+// F11 and Alt+Enter switch full screen; PrintScreen and F12 save the screen. These never reach
+// the program.
 HostAction hostActionForKey(const HostKeyPress& press);
 
 }  // namespace console

@@ -21,7 +21,8 @@ inline constexpr const char* consoleHelp =
         "  PC_SOUND    off: no sound in the window\n"
         "  PC_HOST     off: a window of the program's own; otherwise the programs it hands over to\n"
         "              (the quiz after the title, the menu's shell and programs) share its window\n"
-        "In the window: F11 or Alt+Enter switches to full screen, PrintScreen saves the screen.\n";
+        "In the window: F11 or Alt+Enter switches to full screen; PrintScreen or F12 saves the\n"
+        "screen in the pictures folder (xdg-user-dir PICTURES, else ~/Pictures).\n";
 
 struct ProgramInfo {
     const char* name;          // the command, as typed

@@ -1,6 +1,7 @@
 // The desktop window: the PC's screen as a 4:3 picture in a resizable window, its keyboard and
 // its speaker, on SDL2. Built as the module pcwindow.so (see WindowModule.h).
 #include "console/Picture.h"
+#include "console/sdl/Screenshots.h"
 #include "console/sdl/SdlWindowIdentity.h"
 #include "console/sdl/SpeakerFeed.h"
 #include "console/sdl/WindowFrame.h"
@@ -40,6 +41,8 @@ constexpr double pumpInterval = 0.001;
 constexpr double choresInterval = 0.1;
 // The audio device closes after this many seconds of silence.
 constexpr double audioIdleClose = 2.0;
+// How long the window's title tells where a screenshot went.
+constexpr double screenshotNoticeSeconds = 4.0;
 // At the end, sound already scheduled may play out for at most this long.
 constexpr double soundDrainLimit = 1.0;
 // Without a display connection to sleep on, a wait looks at the wake descriptor this often.
@@ -122,6 +125,10 @@ private:
     void present(ConsoleState& s);
     void toggleFullscreen();
     void saveScreen(const ConsoleState& s);
+    void restoreTitleIfDue(Clock::time_point now);
+    std::string title;         // the identity's title, shown but for notices
+    bool noticeShown = false;  // the title tells where a screenshot went, until:
+    Clock::time_point titleBackAt{};
     void drainSound();
     void close();
 
@@ -158,6 +165,7 @@ bool WindowBackend::open(ConsoleState& s, std::string& error) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     int w, h;
     initialWindowSize(w, h);
+    title = identity.title;
     window = SDL_CreateWindow(identity.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!window) {
@@ -275,6 +283,7 @@ void WindowBackend::collectKeys(ConsoleState& s, double seconds) {
                                                         std::chrono::duration<double>(frameInterval)));
         else if (cursorBlinks(s))
             wake = std::min(wake, nextBlinkChange(now));
+        if (noticeShown) wake = std::min(wake, titleBackAt);
         waitForEvents(s, std::max(0, static_cast<int>(std::ceil(secondsBetween(now, wake) * 1000))));
         presentIfDue(s);
     }
@@ -398,6 +407,7 @@ void WindowBackend::handleEvent(ConsoleState& s, const SDL_Event& e) {
 
 void WindowBackend::presentIfDue(ConsoleState& s) {
     Clock::time_point now = Clock::now();
+    restoreTitleIfDue(now);
     if (!frameWanted(s, now) || secondsBetween(lastPresent, now) < frameInterval) return;
     shownCursorOn = cursorBlinkOn(now);
     present(s);
@@ -463,22 +473,33 @@ void WindowBackend::toggleFullscreen() {
     needPresent = true;
 }
 
-// The screen at its native size as a PNG in the current folder, named by date and time.
+// The screen at its native size as a PNG in the user's pictures folder, named by date and time;
+// the window's title says where for a few seconds (a program started from the desktop has no
+// terminal to say it on).
 void WindowBackend::saveScreen(const ConsoleState& s) {
     std::time_t t = std::time(nullptr);
     std::tm local{};
     localtime_r(&t, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &local);
-    std::string name = std::string("screen_") + stamp + ".png";
-    for (int n = 2; std::filesystem::exists(name); ++n)
-        name = std::string("screen_") + stamp + "_" + std::to_string(n) + ".png";
+    const std::filesystem::path path = freeScreenshotPath(screenshotFolder(), stamp);
     FrameSize size = frameSize(s.mode);
-    if (writePng(name, size.width, size.height, frameRgb(s, shownCursorOn)))
-        std::fprintf(stderr, "%s: saved the screen as %s\n", s.programName.c_str(), name.c_str());
+    std::string notice;
+    if (writePng(path.string(), size.width, size.height, frameRgb(s, shownCursorOn)))
+        notice = "Saved the screen as " + pathForPeople(path);
     else
-        std::fprintf(stderr, "%s: cannot save the screen as %s: %s\n", s.programName.c_str(), name.c_str(),
-                     std::strerror(errno));
+        notice = "Cannot save the screen as " + pathForPeople(path) + ": " + std::strerror(errno);
+    std::fprintf(stderr, "%s: %s\n", s.programName.c_str(), notice.c_str());
+    SDL_SetWindowTitle(window, (notice + " - " + title).c_str());
+    noticeShown = true;
+    titleBackAt = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                         std::chrono::duration<double>(screenshotNoticeSeconds));
+}
+
+void WindowBackend::restoreTitleIfDue(Clock::time_point now) {
+    if (!noticeShown || now < titleBackAt) return;
+    SDL_SetWindowTitle(window, title.c_str());
+    noticeShown = false;
 }
 
 void WindowBackend::suspend() {

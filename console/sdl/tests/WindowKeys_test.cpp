@@ -70,6 +70,7 @@ TEST(WindowKeys, WindowKeysAreTakenByTheWindow) {
     EXPECT_EQ(console::windowActionForKeyDown(SDL_SCANCODE_RETURN, KMOD_LALT),
               WindowAction::ToggleFullscreen);
     EXPECT_EQ(console::windowActionForKeyDown(SDL_SCANCODE_PRINTSCREEN, 0), WindowAction::SaveScreen);
+    EXPECT_EQ(console::windowActionForKeyDown(SDL_SCANCODE_F12, 0), WindowAction::SaveScreen);
     EXPECT_EQ(console::windowActionForKeyDown(SDL_SCANCODE_RETURN, 0), WindowAction::None);
     EXPECT_EQ(console::windowActionForKeyDown(SDL_SCANCODE_F10, KMOD_LALT), WindowAction::None);
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -293,35 +294,66 @@ TEST_F(WindowTest, KeysTypedInTheWindowArriveAsThePcKeyTexts) {
     EXPECT_EQ(lockFor(0), "num=0 caps=0");
 }
 
-TEST_F(WindowTest, PrintScreenSavesTheScreenAtNativeSizeNamedByDateAndTime) {
+// Both screenshot keys save the screen in ~/Pictures (no pictures folder of the desktop's is set
+// for this HOME), and the window's title says where for a few seconds.
+TEST_F(WindowTest, PrintScreenAndF12SaveTheScreenInPicturesAndTheTitleSaysWhere) {
     if (!xsession::haveProgram("xdotool"))
         GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
     Image expected = headlessProbeScreen("640");
-    auto probe = startProbe("640");
+    auto env = windowEnv();
+    env["HOME"] = (folder / "home").string();
+    env.erase("XDG_CONFIG_HOME");
+    auto probe =
+            xsession::spawn(testsupport::programPath("window_probe").string(), {"640"}, folder.string(), env);
     auto window = x.waitForWindow(probe.pid, 10);
     ASSERT_TRUE(window);
     ASSERT_EQ(waitForPicture(*window, expected), 0);
     x.focus(*window);
+    const fs::path pictures = folder / "home" / "Pictures";
+    auto saved = [&] {
+        std::vector<fs::path> found;
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(pictures, error))
+            if (entry.path().filename().string().starts_with("screen_")) found.push_back(entry.path());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    auto waitForSaved = [&](std::size_t count) {
+        for (int i = 0; i < 200 && saved().size() < count; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return saved();
+    };
     type("key Print");
-    fs::path saved;
-    for (int i = 0; i < 200 && saved.empty(); ++i) {
-        for (const auto& entry : fs::directory_iterator(folder))
-            if (entry.path().filename().string().starts_with("screen_")) saved = entry.path();
+    ASSERT_EQ(waitForSaved(1).size(), 1u) << "PrintScreen saved no picture in " << pictures;
+    const fs::path first = saved()[0];
+    // screen_YYYY-MM-DD_HH-MM-SS.png
+    EXPECT_EQ(first.filename().string().size(), std::string("screen_2024-01-31_12-00-00.png").size())
+            << first;
+    EXPECT_TRUE(first.filename().string().starts_with("screen_20") && first.extension() == ".png") << first;
+    std::string title;
+    for (int i = 0; i < 100 && title.find("Saved") == std::string::npos; ++i) {
+        title = x.identity(*window).title;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(title, "Saved the screen as ~/Pictures/" + first.filename().string() + " - window_probe");
+    type("key F12");
+    EXPECT_EQ(waitForSaved(2).size(), 2u) << "F12 saved no picture";
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the files are written whole
+    for (const fs::path& p : saved()) {
+        Image image = readPng(p);
+        EXPECT_EQ(image.width, 640) << p;
+        EXPECT_EQ(image.height, 200) << p;
+        EXPECT_TRUE(image.rgb == expected.rgb) << p;
+    }
+    // A few seconds later the title is the program's again.
+    for (int i = 0; i < 200 && title != "window_probe"; ++i) {
+        title = x.identity(*window).title;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    ASSERT_FALSE(saved.empty()) << "no picture was saved";
-    // screen_YYYY-MM-DD_HH-MM-SS.png
-    EXPECT_EQ(saved.filename().string().size(), std::string("screen_2024-01-31_12-00-00.png").size())
-            << saved;
-    EXPECT_TRUE(saved.filename().string().starts_with("screen_20") && saved.extension() == ".png") << saved;
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the file is written whole
-    Image image = readPng(saved);
-    EXPECT_EQ(image.width, 640);
-    EXPECT_EQ(image.height, 200);
-    EXPECT_TRUE(image.rgb == expected.rgb);
+    EXPECT_EQ(title, "window_probe");
     type("key ctrl+q");
     EXPECT_EQ(probe.waitExit(10), 0);
-    // Only the program's own keys were traced: PrintScreen is not one.
+    // Only the program's own keys were traced: the screenshot keys are not.
     EXPECT_EQ(tracedKeys(), std::vector<std::string>{"\x11"});
 }
 
