@@ -213,6 +213,33 @@ TEST_F(Menuc, AFullDiskLeavesTheOldTreeAndNoTemporaries) {
     EXPECT_EQ(run.out.find("wrote"), std::string::npos);
 }
 
+// A rename failing part way (a file mounted over TOOLS.WFM, in a mount namespace of the run):
+// MENU.WFM, already renamed into place, is put back as it was.
+TEST_F(Menuc, ARenameFailingPartWayPutsBackTheFilesAlreadyReplaced) {
+    const fs::path out = folder / "out";
+    const fs::path source = put("tree.menu", smallTree);
+    ASSERT_EQ(menuc({"-o", out.string(), source.string()}).status, 0);
+    const std::string oldMenu = testsupport::readFile(out / "MENU.WFM");
+    const fs::path changed = put("changed.menu", std::string(smallTree) + "  item: More\n    run: more\n");
+    const fs::path over = put("over", "x");
+    const std::string script =
+            "mount --bind " + quoted(over.string()) + " " + quoted((out / "TOOLS.WFM").string()) +
+            " || exit 99; " + quoted(MENUC_PROGRAM) + " -o " + quoted(out.string()) + " " +
+            quoted(changed.string()) + "; echo \"status $?\"; ls -A " + quoted(out.string());
+    Outcome run = shell("unshare --mount sh -c " + quoted(script));
+    if (run.status != 0) {
+        run = shell("unshare --user --map-root-user --mount sh -c " + quoted(script));
+    }
+    if (run.status != 0) {
+        GTEST_SKIP() << "cannot mount here: " << run.err;
+    }
+    EXPECT_EQ(run.out, "status 1\nMENU.WFM\nTOOLS.WFM\n");
+    EXPECT_EQ(run.err,
+              (out / "TOOLS.WFM").string() +
+                      ": cannot be put in place (Device or resource busy)\nmenuc: nothing written\n");
+    EXPECT_EQ(testsupport::readFile(out / "MENU.WFM"), oldMenu);
+}
+
 TEST_F(Menuc, AMenuOverTheRuntimesLimitIsAMistakeAtItsLine) {
     std::string source = smallTree;
     const std::string command = "    run: " + std::string(60000, 'e') + "\n";
