@@ -59,11 +59,18 @@ protected:
         std::string error;
         if (!x.start(1024, 768, error)) GTEST_SKIP() << "no X server for the window tests: " << error;
         folder = testsupport::scratchFolder();
+        // With its data the quiz waits at its first screen, so its window stays up until the
+        // test has read it (without, the quiz ends at once and its window may come and go
+        // between two looks).
+        for (const char* name : {"POINTER", "CITY", "names.pic", "quiz.pic"}) {
+            if (!fs::exists(testsupport::dataPath(name))) GTEST_SKIP() << "no shipped " << name;
+            fs::copy_file(testsupport::dataPath(name), folder / name);
+        }
     }
 
     // `host`: "off" for the program's own window, "" for the session's window of the console host.
     xsession::WindowIdentity identityOf(const std::string& program, const std::string& host) {
-        // Neither program gets far here (no data, no menus): the window opens all the same.
+        // The menus have none of theirs here: the window opens all the same, and stays.
         std::map<std::string, std::string> env{
                 {"DISPLAY", x.display()}, {"PC_CONSOLE", "sdl"}, {"SDL_AUDIODRIVER", "dummy"}};
         if (!host.empty()) env["PC_HOST"] = host;
