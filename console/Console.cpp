@@ -298,6 +298,11 @@ void sleep(double seconds) {
     s.now = std::max(s.now, wallElapsed());
 }
 
+void offerKeys(const std::vector<std::string>& keys, bool textEntry) {
+    ConsoleState& s = theState;
+    if (s.backend) s.backend->offerKeys(keys, textEntry);
+}
+
 LockKeys lockKeys() {
     ConsoleState& s = theState;
     return s.backend ? s.backend->lockKeys() : LockKeys{};

@@ -79,6 +79,11 @@ void waitForKey(double seconds);
 // Lets `seconds` of console time pass without polling; keys typed meanwhile wait in the buffer.
 void sleep(double seconds);
 LockKeys lockKeys();
+// The keys the program reads at the screen it shows now, named as in the key scripts ("1", "X",
+// "Esc", "Enter"), for a host that shows them as buttons to tap (the web page on a touch screen);
+// `textEntry` when the screen reads typed text, for which such a host opens its keyboard. Other
+// backends show nothing; the keys are read as always.
+void offerKeys(const std::vector<std::string>& keys, bool textEntry = false);
 // Replaces the type-ahead buffer: the keys are read next by this program, or handed to the
 // command interpreter that runs after the program ends.
 void typeAhead(std::string_view keys);

@@ -45,6 +45,8 @@ public:
     // The terminal's bell, for a beep or an alert; only a terminal has one.
     virtual void ringBell() {}
     virtual LockKeys lockKeys() { return {}; }
+    // The keys the program reads now, for a host that offers them as buttons (see offerKeys).
+    virtual void offerKeys(const std::vector<std::string>& /*keys*/, bool /*textEntry*/) {}
     // Around a command interpreter or a program that takes over the screen.
     virtual void suspend() {}
     // Just after suspend, when the program cleared its Text80 screen since it last had the screen

@@ -62,6 +62,9 @@ void AnswerJudge(GameState& game, QuestionState& question) {
     console::printLine("Time remaining:");
 
     Outcome outcome;
+    std::vector<std::string> answers;
+    for (int choice = 1; choice <= question.choiceCount; ++choice) answers.push_back(std::to_string(choice));
+    console::offerKeys(answers);
     for (;;) {
         std::string key = console::pollKey();
         timerStep(question);
@@ -75,6 +78,7 @@ void AnswerJudge(GameState& game, QuestionState& question) {
             break;
         }
     }
+    console::offerKeys({});
 
     clearFeedbackBox();
     switch (outcome) {

@@ -90,6 +90,7 @@ std::string pickComment(int averagePercent, int commentCoin) {
 void waitForX() {
     console::setCursor(23, 31);
     console::printLine("Press X to continue.");
+    console::offerKeys({"X"});
     for (;;) {
         std::string key = console::pollKey();
         if (key == "x" || key == "X") return;

@@ -39,6 +39,7 @@ std::string NameEntry(GameState& game, int player) {
     console::setCursor(23, 1);
     console::printLine(std::string(32, ' '));
     std::string name;
+    console::offerKeys({"Backspace", "Enter"}, true);
     for (;;) {
         std::string key = console::pollKey();
         countKeyPoll(game);
@@ -76,6 +77,7 @@ void PlayerCountScreen(GameState& game) {
     console::getBlock(blinkX1, blinkY1, blinkX2, blinkY2);
     bool blank = false;
     std::string key;
+    console::offerKeys({"1", "2", "3", "4"});
     for (;;) {
         key = console::pollKey();
         if (key.size() == 1 && key[0] >= '1' && key[0] <= '4') break;

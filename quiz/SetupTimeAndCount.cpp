@@ -33,6 +33,7 @@ void AnswerTimeScreen(GameState& game) {
     // Timer steps for keys 1 to 6; ULTRA FAST sits between VERY FAST and VERY VERY FAST.
     static constexpr std::array<int, 7> steps{0, 3000, 2000, 1500, 750, 400, 100};
     int choice = 0;
+    console::offerKeys({"1", "2", "3", "4", "5", "6"});
     while (choice == 0) choice = digitKey(console::pollKey(), '6');
     game.answerTime = steps[static_cast<std::size_t>(choice)];
 }
@@ -44,6 +45,7 @@ void QuestionCountScreen(GameState& game) {
             "1) Five.", "2) Ten.", "3) Fifteen.", "4) Twenty.", "5) Twentyfive.", "6) Fifty.", "7) Hundred."};
     for (std::size_t i = 0; i < choices.size(); ++i) typeBanner(3 + 2 * static_cast<int>(i), 10, choices[i]);
     int choice = 0;
+    console::offerKeys({"1", "2", "3", "4", "5", "6", "7"});
     while (choice == 0) choice = digitKey(console::pollKey(), '7');
     game.questionsPerPlayer = choice <= 5 ? 5 * choice : choice == 6 ? 50 : 100;
 }

@@ -22,6 +22,7 @@ void TopicScreen(GameState& game) {
     game.randomTopic = false;
     bool blank = false;
     std::string key;
+    console::offerKeys({"1", "2", "3", "4", "5", "6", "7"});
     do {
         key = console::pollKey();
         console::putBlockXor(blinkX1, blinkY1);

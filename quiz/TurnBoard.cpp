@@ -73,6 +73,10 @@ void TurnBoard(GameState& game) {
     console::print("Press Escape to exit.");
 
     std::string key;
+    if (game.randomTopic)
+        console::offerKeys({"Enter", "Esc"});
+    else
+        console::offerKeys({"Enter", "C", "Esc"});
     while (key.empty()) {
         key = console::pollKey();
         if (++game.keyPollCount > 10000) game.keyPollCount = -9000;
@@ -85,6 +89,7 @@ void QuitConfirm(GameState& game) {
     console::clearScreen();
     typeBanner(1, 1, "Are you sure that you want to quit (Y/N) ?");
     // Only a clear answer counts, so that a stray key never ends the game.
+    console::offerKeys({"Y", "N"});
     for (;;) {
         std::string key = console::pollKey();
         if (key == "y" || key == "Y") ClosingScreen(game);

@@ -39,6 +39,10 @@ EM_JS(void, pageSound, (int on), {
 EM_JS(void, pageStartProgram, (const char* name, const char* handover, const char* keys), {
     geoquiz.startProgram(UTF8ToString(name), UTF8ToString(handover), UTF8ToString(keys));
 });
+EM_JS(void, pageOfferKeys, (const char* names, int textEntry), {
+    const text = UTF8ToString(names);
+    geoquiz.offerKeys(text ? text.split("\n") : [], textEntry != 0);
+});
 EM_JS(void, pageOfferFile, (const char* path, const char* name), {
     geoquiz.download(FS.readFile(UTF8ToString(path)), UTF8ToString(name), "image/png");
     FS.unlink(UTF8ToString(path));
@@ -107,6 +111,12 @@ public:
             sounding = true;
         }
         feed.schedule(t.hz, t.start, t.seconds);
+    }
+
+    void offerKeys(const std::vector<std::string>& keys, bool textEntry) override {
+        std::string names;
+        for (const auto& k : keys) names += (names.empty() ? "" : "\n") + k;
+        pageOfferKeys(names.c_str(), textEntry ? 1 : 0);
     }
 
     void startProgram(ConsoleState& s, const std::string& name) override {

@@ -7,6 +7,8 @@ const geoquiz = (() => {
   const canvas = document.getElementById("screen");
   const context = canvas.getContext("2d", { alpha: false });
   const statusLine = document.getElementById("status");
+  const keyRow = document.getElementById("keys");
+  const typing = document.getElementById("typing");
   const options = new URLSearchParams(location.search);
   const factories = { title: "createTitle", quiz: "createQuiz" };
   // "?trace": the programs write the console's trace (one JSON object a line), which goes on
@@ -162,7 +164,10 @@ const geoquiz = (() => {
     if (program) program._pcWebSaveScreen();
   });
   document.getElementById("full").addEventListener("click", toggleFullscreen);
-  canvas.addEventListener("pointerdown", () => { allowSound(); });
+  canvas.addEventListener("pointerdown", () => {
+    allowSound();
+    if (textWanted) typing.focus();
+  });
 
   // A file the program offers, as a download.
   function download(bytes, name, type) {
@@ -236,11 +241,58 @@ const geoquiz = (() => {
 
   function trace() { return program ? programTrace(program) : earlierTrace; }
 
+  // --- Touch: the keys the program reads, as buttons under the screen -----------------------------
+  // Shown on a touch screen (a coarse pointer, or after the first touch; "?touch" forces it).
+  let touchScreen = options.has("touch") || matchMedia("(pointer: coarse)").matches;
+  let offered = [];
+  let textWanted = false;  // the program reads typed text: the device keyboard is wanted
+
+  function keyButton(label, press) {
+    const button = document.createElement("button");
+    button.type = "button";
+    button.textContent = label;
+    button.addEventListener("pointerdown", (event) => event.preventDefault());  // keeps the focus
+    button.addEventListener("click", () => { allowSound(); press(); });
+    return button;
+  }
+
+  function offerKeys(keys, textEntry) {
+    offered = keys;
+    textWanted = textEntry;
+    const buttons = keys.map((name) => {
+      const button = keyButton(name, () => giveInput("name", name));
+      button.dataset.key = name;
+      return button;
+    });
+    if (textEntry) buttons.unshift(keyButton("Keyboard", () => typing.focus()));
+    keyRow.replaceChildren(...buttons);
+    keyRow.hidden = !touchScreen || buttons.length === 0;
+    if (textEntry && touchScreen) typing.focus();  // some browsers open the keyboard only at a tap
+    else if (!textEntry && document.activeElement === typing) typing.blur();
+  }
+
+  document.addEventListener("touchstart", () => {
+    if (touchScreen) return;
+    touchScreen = true;
+    offerKeys(offered, textWanted);
+  }, { passive: true });
+
+  // What the device keyboard types into the hidden field goes to the program, then the field is
+  // emptied again. Keys of a real keyboard never get here: the page takes them first.
+  typing.addEventListener("input", (event) => {
+    if (event.inputType === "deleteContentBackward") giveInput("name", "Backspace");
+    else if (event.inputType === "insertLineBreak") giveInput("name", "Enter");
+    else if (event.data) giveInput("text", event.data);
+    else if (typing.value) giveInput("text", typing.value);
+    typing.value = "";
+  });
+
   function ended(status) {
     if (tracing && program) earlierTrace = programTrace(program);
     sound(false);
     program = null;
     wakeProgram = null;
+    offerKeys([], false);
     if (handedTo) {
       const next = handedTo;
       handedTo = null;
@@ -272,7 +324,7 @@ const geoquiz = (() => {
   run("title", "", "");
 
   return {
-    wait, present, sound, startProgram, download,
+    wait, present, sound, startProgram, download, offerKeys,
     // For the page's tests.
     state: () => ({ program: program ? programName : null, exitStatus, messages: messages.slice(), firstPicture }),
     trace, renderTone,

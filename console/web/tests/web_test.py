@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The web page in a headless browser: its canvas shows what the headless console shows after
-the same keys, the window's keys arrive as the same key texts, a whole game runs from the title
-to the closing screen, and the speaker's synthesis sounds at the pitch asked for.
+the same keys, the window's keys arrive as the same key texts, the keys a screen reads can be
+tapped and a name typed on a device keyboard, a whole game runs from the title to the closing
+screen, and the speaker's synthesis sounds at the pitch asked for.
 
 Run by scripts/test.sh after scripts/web.sh --build. WEB_DIR is the built page (build/web),
 PROGRAM_DIR the native programs (build/bin), DATA_DIR the shipped data (data)."""
@@ -250,6 +251,26 @@ class WebPage(unittest.TestCase):
                                      "%d keys" % len(KEYS))
         read = [e["key"] for e in events if e["op"] == "key"]
         self.assertEqual(read, [k[5] for k in KEYS])
+
+    def test_touch_buttons_and_the_device_keyboard_play_the_setup(self):
+        page = self.open_page("trace&touch", touch=True)
+        self.wait_for_quiz(page)
+        offered = "[...document.querySelectorAll('#keys button')].map((b) => b.textContent).join(' ')"
+        self.assertEqual(page.wait_for(offered + " === '1 2 3 4' && " + offered, TIMEOUT,
+                                       "the player count keys"), "1 2 3 4")
+        self.tap_button(page, "1")
+        page.wait_for("document.activeElement.id === 'typing'", TIMEOUT, "name entry to ask for the keyboard")
+        page.call("Input.insertText", text="Ann")  # as the device keyboard types it
+        self.tap_button(page, "Enter")
+        events = self.wait_for_trace(page, lambda events: sum(e["op"] == "key" for e in events) >= 5, "5 keys")
+        self.assertEqual([e["key"] for e in events if e["op"] == "key"], ["1", "A", "n", "n", "\r"])
+
+    def tap_button(self, page, key):
+        where = page.wait_for(
+            "(() => { const b = document.querySelector('#keys button[data-key=\"%s\"]');"
+            " if (!b || b.offsetParent === null) return null; const r = b.getBoundingClientRect();"
+            " return [r.left + r.width / 2, r.top + r.height / 2]; })()" % key, TIMEOUT, "the button " + key)
+        page.tap(*where)
 
     def test_whole_game_from_the_title_to_the_closing_screen(self):
         page = self.open_page()
