@@ -6,13 +6,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh web
-# The JavaScript optimizer of emscripten needs the system's acorn.
+# The JavaScript optimizer of emscripten needs the system's acorn. Release (-O3) rather than
+# -Os: the page's programs run in half the time for about 30 kB more download (docs/benchmarks.md).
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 tree=${WEB_BUILD_DIR:-build/web-build}
 out=${WEB_DIR:-build/web}
 mkdir -p "$out"
 out=$(realpath "$out")
-emcmake cmake -S . -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel -DWITH_TESTS=OFF -DWITH_SDL=OFF \
+emcmake cmake -S . -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Release -DWITH_TESTS=OFF -DWITH_SDL=OFF \
   -DWEB_OUTPUT_DIR="$out" >/dev/null
 ninja -C "$tree" title quiz webpage
 [ "${1:-}" = --build ] && exit 0

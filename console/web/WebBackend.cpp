@@ -49,9 +49,10 @@ EM_JS(void, pageOfferFile, (const char* path, const char* name), {
 });
 // clang-format on
 
-// A key that arrives during a wait ends it at once; between waits the program polls, and a poll
-// costs nothing in the page.
-constexpr double pagePollSlack = 0.05;
+// A program polling for a key wakes ten times a second in the page: each wake-up there unwinds
+// and rewinds its stack (Asyncify), which at the window's fifty a second cost more than the rest
+// of an idle page. A key that arrives during a wait still ends it at once.
+constexpr double pagePollSlack = 0.1;
 // The page's audio takes this many samples at a time.
 constexpr int audioBlock = 2048;
 constexpr double audioIdleStop = 2.0;  // seconds of silence before the page stops pulling sound
