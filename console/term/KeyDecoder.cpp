@@ -175,20 +175,20 @@ void translate(const TermKeyKey& k, std::vector<std::string>& out) {
 
 void drain(KeyDecoder& d, std::vector<std::string>& out) {
     TermKeyKey k;
-    while (termkey_getkey(d.termkey, &k) == TERMKEY_RES_KEY) translate(k, out);
+    while (termkey_getkey(d.termkey.get(), &k) == TERMKEY_RES_KEY) translate(k, out);
 }
 
 void push(KeyDecoder& d, std::string_view bytes, std::vector<std::string>& out) {
     std::string_view rest = bytes;
     while (!rest.empty()) {
-        std::size_t taken = termkey_push_bytes(d.termkey, rest.data(), rest.size());
+        std::size_t taken = termkey_push_bytes(d.termkey.get(), rest.data(), rest.size());
         if (taken == static_cast<std::size_t>(-1)) taken = 0;  // a full buffer is an error to libtermkey
         rest.remove_prefix(taken);
         drain(d, out);
         if (taken == 0 && !rest.empty()) {
             // The buffer holds an unfinished sequence and is full: take it as typed.
             TermKeyKey k;
-            if (termkey_getkey_force(d.termkey, &k) == TERMKEY_RES_KEY)
+            if (termkey_getkey_force(d.termkey.get(), &k) == TERMKEY_RES_KEY)
                 translate(k, out);
             else
                 break;
@@ -197,14 +197,14 @@ void push(KeyDecoder& d, std::string_view bytes, std::vector<std::string>& out) 
 }
 
 bool termkeyHolds(const KeyDecoder& d) {
-    return termkey_get_buffer_remaining(d.termkey) < termkey_get_buffer_size(d.termkey);
+    return termkey_get_buffer_remaining(d.termkey.get()) < termkey_get_buffer_size(d.termkey.get());
 }
 
 // What libtermkey still holds is taken as typed.
 void takeWhatWaits(KeyDecoder& d, std::vector<std::string>& out) {
     TermKeyKey k;
     for (int guard = 0; guard < 256 && termkeyHolds(d); ++guard) {
-        if (termkey_getkey_force(d.termkey, &k) != TERMKEY_RES_KEY) break;
+        if (termkey_getkey_force(d.termkey.get(), &k) != TERMKEY_RES_KEY) break;
         translate(k, out);
         drain(d, out);
     }
@@ -224,26 +224,17 @@ void pushPrepared(KeyDecoder& d, const PreparedKeyBytes& ready, std::vector<std:
 
 }  // namespace
 
-bool openKeyDecoder(KeyDecoder& d, const char* term, std::string& error) {
-    int flags = TERMKEY_FLAG_NOTERMIOS | TERMKEY_FLAG_UTF8 | TERMKEY_FLAG_CONVERTKP | TERMKEY_FLAG_NOSTART;
-    d.termkey = termkey_new_abstract(term && *term ? term : "xterm", flags);
-    if (!d.termkey) {
-        error = "the key decoder could not start";
-        return false;
-    }
-    termkey_hook_terminfo_getstr(d.termkey, withoutModifiedKeys, nullptr);
-    if (!termkey_start(d.termkey)) {
-        termkey_destroy(d.termkey);
-        d.termkey = nullptr;
-        error = "the key decoder could not start";
-        return false;
-    }
-    return true;
-}
+void TermKeyDeleter::operator()(TermKey* termkey) const noexcept { termkey_destroy(termkey); }
 
-void closeKeyDecoder(KeyDecoder& d) {
-    if (d.termkey) termkey_destroy(d.termkey);
-    d.termkey = nullptr;
+Result<KeyDecoder> openKeyDecoder(const char* term) {
+    const std::string name = term && *term ? term : "xterm";
+    int flags = TERMKEY_FLAG_NOTERMIOS | TERMKEY_FLAG_UTF8 | TERMKEY_FLAG_CONVERTKP | TERMKEY_FLAG_NOSTART;
+    KeyDecoder d;
+    d.termkey.reset(termkey_new_abstract(name.c_str(), flags));
+    if (!d.termkey) return fail("the key decoder could not start for TERM=" + name);
+    termkey_hook_terminfo_getstr(d.termkey.get(), withoutModifiedKeys, nullptr);
+    if (!termkey_start(d.termkey.get())) return fail("the key decoder could not start for TERM=" + name);
+    return d;
 }
 
 void feedBytes(KeyDecoder& d, std::string_view bytes, std::vector<std::string>& out) {

@@ -3,6 +3,9 @@
 // layer turns 8-bit meta bytes into Esc-prefixed ones before it, keeps from it what it would
 // misread (KeySequences.h), and turns its keys into PC key texts.
 #pragma once
+#include "console/Result.h"
+
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,16 +18,19 @@ namespace console::term {
 // (an Esc alone, or Alt+[ ...).
 inline constexpr double sequenceWait = 0.04;
 
+struct TermKeyDeleter {
+    void operator()(TermKey* termkey) const noexcept;
+};
+
 struct KeyDecoder {
-    TermKey* termkey = nullptr;
+    std::unique_ptr<TermKey, TermKeyDeleter> termkey;  // the library's decoder, freed with this
     std::string carry;  // the start of a UTF-8 character whose rest has not come yet
     std::string held;   // the start of an escape sequence that waits for its rest
 };
 
 // `term` is the terminal's TERM, for the terminfo key entries; an unknown one still decodes the
 // standard sequences.
-bool openKeyDecoder(KeyDecoder& decoder, const char* term, std::string& error);
-void closeKeyDecoder(KeyDecoder& decoder);
+Result<KeyDecoder> openKeyDecoder(const char* term);
 
 // Feeds bytes and appends the key texts of the keys they complete, in order.
 void feedBytes(KeyDecoder& decoder, std::string_view bytes, std::vector<std::string>& keys);

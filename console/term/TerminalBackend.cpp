@@ -132,7 +132,7 @@ public:
     void shutdown(const ConsoleState&) override {
         settleRepeats();
         giveBackTerminal();
-        closeKeyDecoder(decoder);
+        decoder.termkey.reset();
     }
 
     // --- Input ---------------------------------------------------------------------------------
@@ -415,7 +415,12 @@ std::unique_ptr<Backend> makeTerminalBackend(ConsoleState& s, std::string& error
     b->writer.depth = colourDepthFor(envText("COLORTERM"), termName);
     b->writer.cursorCodes = b->linuxConsole ? CursorCodes::linuxConsole : CursorCodes::decscusr;
     b->locks.fd = inFd;
-    if (!openKeyDecoder(b->decoder, termName.c_str(), error)) return nullptr;
+    Result<KeyDecoder> decoder = openKeyDecoder(termName.c_str());
+    if (!decoder) {
+        error = decoder.error();
+        return nullptr;
+    }
+    b->decoder = std::move(*decoder);
 
     TerminalCodes codes;
     // Alternate screen; Alt sends Esc first (its old setting saved); no wrapping at the edge.
@@ -426,10 +431,7 @@ std::unique_ptr<Backend> makeTerminalBackend(ConsoleState& s, std::string& error
                   defaultCursorShapeBytes(b->writer.cursorCodes) + "\x1b[?25h\x1b[?1036r\x1b[?1049l";
     b->baseLeave = codes.leave;
     setSignalKeysAsKeys(s.signalKeysAsKeys);
-    if (!takeTerminal(inFd, outFd, codes, error)) {
-        closeKeyDecoder(b->decoder);
-        return nullptr;
-    }
+    if (!takeTerminal(inFd, outFd, codes, error)) return nullptr;
     b->termName = termName;
     if (repeatsCharacters(termName)) b->askRepeats();
     s.dirty = true;

@@ -46,11 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // cannot change how the next is read.
     std::vector<std::string> readings[2];
     for (int i = 0; i < 2; ++i) {
-        KeyDecoder d;
-        std::string error;
-        if (!console::term::openKeyDecoder(d, terminals[terminal], error)) std::abort();
-        readings[i] = decode(d, bytes, i == 0 ? bytes.size() + 1 : readSize);
-        console::term::closeKeyDecoder(d);
+        console::Result<KeyDecoder> d = console::term::openKeyDecoder(terminals[terminal]);
+        if (!d) std::abort();
+        readings[i] = decode(*d, bytes, i == 0 ? bytes.size() + 1 : readSize);
     }
     // Both readings must give well-formed key texts. Whether a reading in pieces gives the same
     // keys as one whole is not asserted: the library's handling of some malformed sequences

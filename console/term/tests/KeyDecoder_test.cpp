@@ -19,13 +19,13 @@ struct Case {
 };
 
 std::vector<std::string> decode(const char* termName, const std::string& bytes, bool flush = true) {
-    KeyDecoder d;
-    std::string error;
-    EXPECT_TRUE(openKeyDecoder(d, termName, error)) << error;
+    Result<KeyDecoder> opened = openKeyDecoder(termName);
+    EXPECT_TRUE(opened.ok()) << opened.error();
+    if (!opened) return {};
+    KeyDecoder& d = *opened;
     std::vector<std::string> keys, names;
     feedBytes(d, bytes, keys);
     if (flush) flushPending(d, keys);
-    closeKeyDecoder(d);
     for (const auto& k : keys) names.push_back(keys::nameForKeyText(k));
     return names;
 }
@@ -93,9 +93,9 @@ TEST(KeyDecoder, ConsumesWholeSequencesWithTheirModifiers) {
 }
 
 TEST(KeyDecoder, TellsEscAloneFromTheStartOfASequence) {
-    KeyDecoder d;
-    std::string error;
-    ASSERT_TRUE(openKeyDecoder(d, "xterm-256color", error));
+    Result<KeyDecoder> opened = openKeyDecoder("xterm-256color");
+    ASSERT_TRUE(opened.ok()) << opened.error();
+    KeyDecoder& d = *opened;
     std::vector<std::string> keys;
     feedBytes(d, "\x1b", keys);
     EXPECT_TRUE(keys.empty());
@@ -124,7 +124,6 @@ TEST(KeyDecoder, TellsEscAloneFromTheStartOfASequence) {
     flushPending(d, keys);
     ASSERT_EQ(keys.size(), 1u);
     EXPECT_EQ(keys::nameForKeyText(keys[0]), "Alt+A");
-    closeKeyDecoder(d);
 }
 
 namespace {

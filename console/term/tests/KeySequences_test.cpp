@@ -17,15 +17,15 @@ namespace {
 
 // The key names for `bytes` fed in reads of `readSize` bytes (0: all at once), then the wait over.
 std::vector<std::string> decode(const char* termName, const std::string& bytes, std::size_t readSize = 0) {
-    KeyDecoder d;
-    std::string error;
-    EXPECT_TRUE(openKeyDecoder(d, termName, error)) << error;
+    Result<KeyDecoder> opened = openKeyDecoder(termName);
+    EXPECT_TRUE(opened.ok()) << opened.error();
+    if (!opened) return {};
+    KeyDecoder& d = *opened;
     std::vector<std::string> keys, names;
     const std::size_t step = readSize ? readSize : bytes.size() + 1;
     for (std::size_t at = 0; at < bytes.size(); at += step) feedBytes(d, bytes.substr(at, step), keys);
     flushPending(d, keys);
     EXPECT_FALSE(sequencePending(d));
-    closeKeyDecoder(d);
     for (const auto& k : keys) names.push_back(keys::nameForKeyText(k));
     return names;
 }
