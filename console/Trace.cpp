@@ -2,12 +2,14 @@
 
 #include "console/ConsoleState.h"
 #include "console/Cp437.h"
+#include "console/Files.h"
 
 #include <cstdio>
 
 namespace console::trace {
 namespace {
-std::FILE* file = nullptr;
+CFile file;
+std::string filePath;
 
 void appendJsonString(std::string& out, std::string_view text) {
     out += '"';
@@ -31,14 +33,15 @@ void appendJsonString(std::string& out, std::string_view text) {
 
 void open(const std::string& path, bool append) {
     close();
-    file = std::fopen(path.c_str(), append ? "a" : "w");
-    if (!file) printError("cannot write the trace file " + path);
+    file = CFile(std::fopen(path.c_str(), append ? "a" : "w"));
+    filePath = path;
+    if (!file.isOpen()) printError("cannot write the trace file " + path);
 }
 
-bool enabled() { return file != nullptr; }
+bool enabled() { return file.isOpen(); }
 
 void event(std::string_view op, std::initializer_list<Field> fields) {
-    if (!file) return;
+    if (!file.isOpen()) return;
     std::string line = "{\"t\":";
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.6f", state().now);
@@ -59,12 +62,12 @@ void event(std::string_view op, std::initializer_list<Field> fields) {
         }
     }
     line += "}\n";
-    std::fputs(line.c_str(), file);
+    std::fputs(line.c_str(), file.get());
 }
 
 void close() {
-    if (file) std::fclose(file);
-    file = nullptr;
+    // A trace cut short (a full disk) would make a test read a wrong story: say so.
+    if (Status closed = file.close(filePath); !closed) printError("trace file " + closed.error());
 }
 
 }  // namespace console::trace
