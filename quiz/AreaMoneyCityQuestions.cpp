@@ -103,11 +103,7 @@ void askFourChoices(GameState& game, QuestionState& q, const FourChoiceRules& ru
         const CountryRecord& subject = readRecord(records.subject);
         q.correctAnswer = rules.answerOf(subject);
         q.questionCountry = rules.countryTrimmed ? trimText(subject.country) : subject.country;
-        q.infoCountry = trimText(subject.country);
-        q.infoArea = trimText(subject.area);
-        q.infoPopulation = subject.population;
-        q.infoLanguage = subject.language;
-        q.infoMoney = subject.money;
+        takeInformation(q, subject, subject.population);
         continentCode = subject.continentCode;
         if (rules.mapBeforeQuestionBox) {
             game.mapRegion = continentCode;

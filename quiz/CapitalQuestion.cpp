@@ -34,11 +34,7 @@ void askCapitalAmongFour(GameState& game, QuestionState& q) {
     game.mapRegion = subject.continentCode;
     showHintAndMap(game);
 
-    q.infoCountry = trimText(subject.country);
-    q.infoPopulation = subject.population;
-    q.infoLanguage = subject.language;
-    q.infoMoney = subject.money;
-    q.infoArea = trimText(subject.area);
+    takeInformation(q, subject, subject.population);
     drawQuestionBox();
 
     // Any city may be a wrong choice, even one of the same country or with the same text.

@@ -23,11 +23,7 @@ void askLanguageAmongFour(GameState& game, QuestionState& q) {
         q.correctAnswer = subject.language;
         q.questionCountry = subject.country;
         continentCode = subject.continentCode;
-        q.infoCountry = trimText(subject.country);
-        q.infoPopulation = subject.population;
-        q.infoLanguage = subject.language;
-        q.infoMoney = subject.money;
-        q.infoArea = trimText(subject.area);
+        takeInformation(q, subject, subject.population);
         drawQuestionBox();
 
         for (std::size_t k = 1; k <= 3; ++k) {

@@ -25,11 +25,7 @@ void PopulationQuestion(GameState& game, QuestionState& q) {
     // Both forms compare trimmed texts: countries in form 1, populations in form 2.
     for (bool apart = false; !apart;) {
         const CountryRecord& subject = readRecord(records.subject);
-        q.infoCountry = trimText(subject.country);
-        q.infoPopulation = trimText(subject.population);
-        q.infoLanguage = subject.language;
-        q.infoMoney = subject.money;
-        q.infoArea = trimText(subject.area);
+        takeInformation(q, subject, trimText(subject.population));
         continentCode = subject.continentCode;
         q.correctAnswer = whichCountry ? q.infoCountry : q.infoPopulation;
         q.questionCountry = whichCountry ? q.infoPopulation : q.infoCountry;

@@ -151,6 +151,14 @@ void finishStatement(GameState& game, QuestionState& q, const std::string& state
     AnswerJudge(game, q);
 }
 
+void takeInformation(QuestionState& q, const CountryRecord& subject, const std::string& population) {
+    q.infoCountry = trimText(subject.country);
+    q.infoPopulation = population;
+    q.infoLanguage = subject.language;
+    q.infoMoney = subject.money;
+    q.infoArea = trimText(subject.area);
+}
+
 std::string firstCharacters(std::string_view text, std::size_t n) { return std::string(text.substr(0, n)); }
 
 }  // namespace quiz

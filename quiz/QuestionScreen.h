@@ -59,6 +59,11 @@ bool beginStatement(GameState& game, QuestionState& question, const CountryRecor
 void finishStatement(GameState& game, QuestionState& question, const std::string& stated,
                      std::string_view joining, const PanelLines& panel);
 
+// The information fields of a four-choice question from its subject record: country and area
+// trimmed, language and money as stored, and the population as the topic takes it (stored, or
+// trimmed by the population topic).
+void takeInformation(QuestionState& question, const CountryRecord& subject, const std::string& population);
+
 // The first n characters of a text (the whole text when it is shorter).
 std::string firstCharacters(std::string_view text, std::size_t n);
 
