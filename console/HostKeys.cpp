@@ -52,6 +52,8 @@ std::optional<std::string> keyTextForHostKey(const HostKeyPress& p) {
             return p.shift ? keys::extended(15) : std::string(1, '\t');
         default: break;
     }
+    if (p.topRowDigit && !p.layoutTypesLetterOrDigit && !p.shift && !p.ctrl && !p.alt)
+        return std::string(1, p.topRowDigit);
     if (p.leftAlt && !p.ctrl) {
         if (p.key == HostKey::Letter) return keys::extended(keys::altLetterScanCode(p.symbol));
         if (p.key == HostKey::DigitRow)

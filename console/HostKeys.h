@@ -41,10 +41,16 @@ struct HostKeyPress {
     bool shift = false, ctrl = false, alt = false;
     bool leftAlt = false;  // Alt+letter and Alt+digit count the left Alt only, so that AltGr types
     bool numLock = false;
+    // The top row's key by its place on the keyboard, whatever the layout prints on it: '1' to
+    // '9' and '0'; 0 for any other key. `layoutTypesLetterOrDigit`: the layout types an ASCII
+    // letter or digit on that key without Shift (not so on AZERTY, whose row types & é " ' ...).
+    char topRowDigit = 0;
+    bool layoutTypesLetterOrDigit = true;
 };
 
 // The PC key text of a key press, or nothing when the key is left to the typed text (or is no PC
-// key, or belongs to the host).
+// key, or belongs to the host). A top-row key pressed without Shift, Ctrl or Alt whose layout
+// types no ASCII letter or digit there gives its digit: the programs are driven by digits.
 std::optional<std::string> keyTextForHostKey(const HostKeyPress& press);
 
 // Code page 437 key texts for typed text (UTF-8); characters the PC cannot show are dropped.

@@ -47,6 +47,10 @@ HostKeyPress hostKeyPressForSdl(SDL_Scancode sc, SDL_Keycode k, Uint16 mod) {
             return p;
         }
     }
+    if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_0) {
+        p.topRowDigit = sc == SDL_SCANCODE_0 ? '0' : static_cast<char>('1' + (sc - SDL_SCANCODE_1));
+        p.layoutTypesLetterOrDigit = (k >= SDLK_a && k <= SDLK_z) || (k >= SDLK_0 && k <= SDLK_9);
+    }
     if (k >= SDLK_a && k <= SDLK_z) {
         p.key = HostKey::Letter;
         p.symbol = static_cast<char>(k);

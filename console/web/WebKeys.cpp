@@ -77,6 +77,9 @@ HostKeyPress hostKeyPressForBrowser(const BrowserKey& k) {
     } else if (k.code.size() == 6 && k.code.starts_with("Digit")) {
         p.key = HostKey::DigitRow;
         p.symbol = k.code[5];
+        p.topRowDigit = k.altGraph ? 0 : k.code[5];  // AltGr types the layout's character
+        p.layoutTypesLetterOrDigit =
+                k.key.size() == 1 && (isLetter(k.key[0]) || (k.key[0] >= '0' && k.key[0] <= '9'));
     } else if (k.code == "Minus" || k.code == "Equal") {
         p.key = HostKey::DigitRow;
         p.symbol = k.code == "Minus" ? '-' : '=';

@@ -45,6 +45,16 @@ TEST(WindowKeys, KeyPressesWithoutACharacterGiveTheirScanCodes) {
             {SDL_SCANCODE_KP_7, SDLK_KP_7, KMOD_NUM, std::nullopt},  // with it: the digit as text
             {SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_LSHIFT, std::nullopt},
             {SDL_SCANCODE_F12, SDLK_F12, 0, std::nullopt},
+            // The top row of an AZERTY layout types & é " ' ( - è _ ç à without Shift: its digits.
+            {SDL_SCANCODE_1, SDLK_AMPERSAND, 0, "1"},
+            {SDL_SCANCODE_2, 0xE9, 0, "2"},  // é
+            {SDL_SCANCODE_3, SDLK_QUOTEDBL, KMOD_CAPS, "3"},
+            {SDL_SCANCODE_6, SDLK_MINUS, 0, "6"},
+            {SDL_SCANCODE_0, 0xE0, KMOD_NUM, "0"},                        // à
+            {SDL_SCANCODE_1, SDLK_AMPERSAND, KMOD_LSHIFT, std::nullopt},  // Shift: the typed digit
+            {SDL_SCANCODE_2, 0xE9, KMOD_RALT, std::nullopt},              // AltGr: its character (~)
+            {SDL_SCANCODE_1, SDLK_1, 0, std::nullopt},                    // QWERTY: the typed digit
+            {SDL_SCANCODE_1, SDLK_PLUS, 0, "1"},                          // the Czech + ě š č ...
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(SDL_GetScancodeName(c.scancode)) + " modifiers " +

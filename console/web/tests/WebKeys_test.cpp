@@ -27,7 +27,7 @@ TEST(WebKeys, BrowserKeysGiveTheWindowsKeyTexts) {
             {{"KeyQ", "q", false, true}, {"\x11"}},                      // Ctrl+Q
             {{"KeyA", "a"}, {"a"}},
             {{"KeyA", "A", true}, {"A"}},
-            {{"Digit2", "\xC3\xA9"}, {"\x82"}},  // é on the digit row of a layout
+            {{"Digit2", "\xC3\xA9", false, false, false, true}, {"\x82"}},  // AltGr: é on the digit row
             {{"Space", " "}, {" "}},
             {{"Enter", "Enter"}, {"\r"}},
             {{"NumpadEnter", "Enter"}, {"\r"}},
@@ -45,8 +45,11 @@ TEST(WebKeys, BrowserKeysGiveTheWindowsKeyTexts) {
             {{"Quote", "Dead"}, {}},                       // a dead key waits for the next
             {{"Enter", "Enter", false, false, true}, {}},  // Alt+Enter: full screen
             {{"F11", "F11"}, {}},
-            {{"F12", "F12"}, {}},            // the browser's
-            {{"KeyC", "\xE2\x82\xAC"}, {}},  // € is not on the PC
+            {{"F12", "F12"}, {}},             // the browser's
+            {{"KeyC", "\xE2\x82\xAC"}, {}},   // € is not on the PC
+            {{"Digit1", "&"}, {"1"}},         // the top row of AZERTY without Shift: its digits
+            {{"Digit2", "\xC3\xA9"}, {"2"}},  // é
+            {{"Digit2", "2", true}, {"2"}},   // with Shift: the digit typed
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key.code) + " " + std::string(c.key.key));
