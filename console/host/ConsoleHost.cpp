@@ -12,6 +12,7 @@
 #include "console/host/TerminalScreen.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/epoll.h>
 #include <sys/prctl.h>
@@ -425,6 +426,13 @@ void Session::hangUpSession() {
 
 void Session::end() {
     const bool failed = leaderStatus && *leaderStatus != 0 && !closing;
+    // What the session wrote last may still be on its way through the terminal: its last words
+    // are read to the end first (the host holds the terminal open, so a quiet moment ends it).
+    if (failed) {
+        pollfd output{terminal.master, POLLIN, 0};
+        for (int round = 0; round < 100 && poll(&output, 1, 50) > 0 && (output.revents & POLLIN); ++round)
+            readTerminal();
+    }
     for (Client& c : clients)
         if (c.fd >= 0) ::close(c.fd);
     clients.clear();
