@@ -4,6 +4,7 @@ profile, driven over a websocket (python3-websocket). Nothing is downloaded."""
 import json
 import os
 import shutil
+import signal
 import subprocess
 import tempfile
 import time
@@ -38,7 +39,9 @@ class Browser:
         ]
         if os.geteuid() == 0:
             args.insert(1, "--no-sandbox")  # Chromium's sandbox refuses to run as root
-        self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # In a process group of its own, so that closing ends its helper processes too.
+        self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                        start_new_session=True)
         self.next_id = 0
         self.events = []
         try:
@@ -140,14 +143,33 @@ class Browser:
             if getattr(self, "socket", None):
                 self.socket.close()
         finally:
-            if self.process.poll() is None:
-                self.process.terminate()
+            self._end_processes()
+            # A helper that was still writing may have put files back: remove until it stays gone.
+            for _ in range(50):
+                shutil.rmtree(self.profile, ignore_errors=True)
+                if not os.path.exists(self.profile):
+                    break
+                time.sleep(0.1)
+
+    def _end_processes(self):
+        group = self.process.pid
+        for sig, wait in ((signal.SIGTERM, 10), (signal.SIGKILL, 10)):
+            try:
+                os.killpg(group, sig)
+            except ProcessLookupError:
+                break
+            try:
+                self.process.wait(wait)
+            except subprocess.TimeoutExpired:
+                continue
+            # The browser has ended; its helpers in the group get the same signal and a moment.
+            deadline = time.monotonic() + wait
+            while time.monotonic() < deadline:
                 try:
-                    self.process.wait(10)
-                except subprocess.TimeoutExpired:
-                    self.process.kill()
-                    self.process.wait()
-            shutil.rmtree(self.profile, ignore_errors=True)
+                    os.killpg(group, 0)
+                except ProcessLookupError:
+                    return
+                time.sleep(0.05)
 
     def __enter__(self):
         return self
