@@ -322,6 +322,10 @@ std::optional<int> Process::waitExit(double seconds) {
 
 void Process::kill() {
     if (pid <= 0) return;
+    // As a desktop ends a program (a window takes SIGTERM for its close button), so that a
+    // console host cleans up after its session; killed when it has not ended within 5 s.
+    ::kill(pid, SIGTERM);
+    if (waitExit(5)) return;
     ::kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     pid = -1;

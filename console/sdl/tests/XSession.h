@@ -70,7 +70,7 @@ struct Process {
         return *this;
     }
     std::optional<int> waitExit(double seconds);  // the exit status, or nothing on timeout
-    void kill();
+    void kill();                                  // ended as by a desktop; killed when it does not end
     ~Process() { kill(); }
 };
 Process spawn(const std::string& program, const std::vector<std::string>& arguments,
