@@ -29,6 +29,9 @@ std::unique_ptr<Backend> makeWebBackend(ConsoleState& state, std::string& error)
 // host's window. nullptr with `error` set when the host cannot be reached.
 std::unique_ptr<Backend> makeHostBackend(ConsoleState& state, const std::string& socketPath,
                                          std::string& error);
+// Whether the program has a terminal to show itself on: standard input and output, else its
+// controlling terminal (console/term/TerminalDevice.h).
+bool haveTerminal();
 // The console host program where the programs find their window module; "" when there is none.
 std::string consoleHostPath();
 

@@ -111,7 +111,7 @@ std::vector<std::string> ownArguments() {
 void startUnderHost(bool preferTerminal) {
     if (std::getenv(hostlink::socketVariable)) return;  // under the host already, or "off"
     const std::string choice = consoleChoice();
-    const bool terminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+    const bool terminal = haveTerminal();
     const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
     if (choice != "sdl" && !(choice.empty() && display && !(terminal && preferTerminal))) return;
     const std::string host = consoleHostPath();
@@ -150,7 +150,7 @@ void chooseBackend(bool preferTerminal) {
     } else if (choice == "term") {
         s.backend = makeTerminalBackend(s, error);
     } else if (choice.empty()) {
-        bool terminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+        bool terminal = haveTerminal();
         bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
         if (terminal && (preferTerminal || !display)) s.backend = makeTerminalBackend(s, error);
         if (!s.backend && display) s.backend = makeWindowBackend(s, error);

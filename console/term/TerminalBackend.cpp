@@ -7,6 +7,7 @@
 #include "console/term/KeyDecoder.h"
 #include "console/term/ScreenWriter.h"
 #include "console/term/TermInfo.h"
+#include "console/term/TerminalDevice.h"
 #include "console/term/TerminalPictures.h"
 #include "console/term/TerminalQuery.h"
 #include "console/term/TerminalState.h"
@@ -28,7 +29,8 @@ namespace {
 
 using namespace term;
 
-constexpr int inFd = STDIN_FILENO, outFd = STDOUT_FILENO;
+// The terminal drawn on: standard input and output, or the controlling terminal.
+int inFd = STDIN_FILENO, outFd = STDOUT_FILENO;
 
 // Shortest time between two frames: text frames are small diffs, a cell view of a graphics screen
 // costs more to build, a picture more to send.
@@ -403,6 +405,13 @@ std::unique_ptr<Backend> makeTerminalBackend(ConsoleState& s, std::string& error
         error = "the terminal type TERM=dumb cannot show a full screen";
         return nullptr;
     }
+    const std::optional<TerminalDevice> device = findTerminal();
+    if (!device) {
+        error = "standard input and output are not a terminal, and there is no controlling terminal";
+        return nullptr;
+    }
+    inFd = device->in;
+    outFd = device->out;
     auto b = std::make_unique<TerminalBackend>();
     b->graphicsChoice = envText("PC_TERM_GRAPHICS");
     if (b->graphicsChoice.empty()) b->graphicsChoice = "ask";

@@ -8,6 +8,8 @@ std::unique_ptr<Backend> makeTerminalBackend(ConsoleState&, std::string& error) 
     return nullptr;
 }
 
+bool haveTerminal() { return false; }
+
 std::unique_ptr<Backend> makeHostBackend(ConsoleState&, const std::string&, std::string& error) {
     error = "this build has no console host (it runs in a web page)";
     return nullptr;

@@ -401,6 +401,23 @@ TEST_F(TerminalInTmux, KeysSentByNameArriveAsThePcKeys) {
     EXPECT_EQ(keysRead(folder / "trace.jsonl"), expected);
 }
 
+// Output sent to a file or a pipe, or input from elsewhere, leaves the program its controlling
+// terminal: it still chooses the terminal by itself, shows itself there and reads its keys there.
+TEST_F(TerminalInTmux, ARedirectedProgramStillPlaysInItsControllingTerminal) {
+    for (const char* redirection : {"> out.txt", "| cat > out.txt", "< /dev/null", "< /dev/null > out.txt"}) {
+        SCOPED_TRACE(redirection);
+        start("env -u PC_CONSOLE -u DISPLAY -u WAYLAND_DISPLAY TERM=tmux-256color PC_TRACE=trace.jsonl " +
+              shellQuote(programPath("termdemo").string()) + " " + redirection);
+        ASSERT_TRUE(terminal->waitForText("Ctrl+X ends")) << terminal->screen();
+        terminal->sendKeys({"a"});
+        ASSERT_TRUE(terminal->waitForText("Last key: a\n"));
+        terminal->sendKeys({"C-x"});
+        ASSERT_TRUE(ended());
+        EXPECT_EQ(keysRead(folder / "trace.jsonl"), (std::vector<std::string>{"a", "Ctrl+X"}));
+        fs::remove(folder / "trace.jsonl");
+    }
+}
+
 TEST_F(TerminalInTmux, BytesOfXtermAndTheLinuxConsoleArriveAsThePcKeys) {
     struct Terminal {
         const char* term;
