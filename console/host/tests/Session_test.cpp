@@ -38,17 +38,8 @@ bool waitFor(const std::function<bool()>& condition, double seconds) {
     return condition();
 }
 
-struct Letterbox {
-    int x, y, width, height;
-};
-Letterbox letterbox(int w, int h) {
-    int pw = w, ph = h;
-    if (w * 3 > h * 4)
-        pw = h * 4 / 3;
-    else
-        ph = w * 3 / 4;
-    return {(w - pw) / 2, (h - ph) / 2, pw, ph};
-}
+using xsession::Letterbox;
+using xsession::letterbox;
 
 // Whether two pictures of the window are the same but for the menu's clock and date (text rows
 // 3 and 25), which go on changing.

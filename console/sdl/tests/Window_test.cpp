@@ -61,18 +61,8 @@ Image expectedProbeText(bool cursorOn) {
     return image;
 }
 
-struct Letterbox {
-    int x, y, width, height;
-};
-// The largest 4:3 picture that fits, centred.
-Letterbox letterbox(int w, int h) {
-    int pw = w, ph = h;
-    if (w * 3 > h * 4)
-        pw = h * 4 / 3;
-    else
-        ph = w * 3 / 4;
-    return {(w - pw) / 2, (h - ph) / 2, pw, ph};
-}
+using xsession::Letterbox;
+using xsession::letterbox;
 
 bool close(const std::uint8_t* a, const std::uint8_t* b) {
     for (int i = 0; i < 3; ++i)

@@ -80,4 +80,17 @@ Process spawn(const std::string& program, const std::vector<std::string>& argume
 int run(const std::string& display, const std::string& command);
 bool haveProgram(const std::string& name);
 
+// Where the window shows the PC's picture: the largest 4:3 rectangle that fits, centred.
+struct Letterbox {
+    int x, y, width, height;
+};
+inline Letterbox letterbox(int w, int h) {
+    int pw = w, ph = h;
+    if (w * 3 > h * 4)
+        pw = h * 4 / 3;
+    else
+        ph = w * 3 / 4;
+    return {(w - pw) / 2, (h - ph) / 2, pw, ph};
+}
+
 }  // namespace xsession
