@@ -7,7 +7,11 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh
 build=${BUILD_DIR:-build}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${CMAKE_ARGS:-} >/dev/null
-ninja -C "$build" title quiz
+# The console host keeps the title and the quiz in one window; a build without it still plays,
+# each program in a window of its own.
+targets=(title quiz)
+ninja -C "$build" -t targets all | grep -q '^pchost:' && targets+=(pchost)
+ninja -C "$build" "${targets[@]}"
 play="$build/play"
 mkdir -p "$play"
 for program in title quiz; do
