@@ -3,6 +3,7 @@
 
 #include "console/Console.h"
 #include "quiz/GameState.h"
+#include "quiz/tests/QuestionHarness.h"
 #include "tests/support/HeadlessRun.h"
 
 #include <gtest/gtest.h>
@@ -21,38 +22,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Fixture {
-    std::string city = "City";
-    std::string country = "Country";
-    std::string continent = "3";
-    std::string capital = "Y";
-    std::string money = "Euro";
-    std::string population = "1.0";
-    std::string language = "English";
-    std::string area = "100";
-};
+using Fixture = questiontest::FixtureRecord;
 
-// One 138-byte record; padding alternates blanks and NULs so both kinds are exercised.
-std::string recordBytes(const Fixture& f) {
-    std::string bytes(recordLength, ' ');
-    auto put = [&bytes](const std::string& text, const char* name) {
-        for (const FieldLayout& l : recordLayout) {
-            if (std::string(l.name) != name) continue;
-            for (int i = 0; i < l.width; ++i) {
-                bytes[l.offset + i] = i < static_cast<int>(text.size()) ? text[i] : (i % 2 ? '\0' : ' ');
-            }
-        }
-    };
-    put(f.city, "city");
-    put(f.country, "country");
-    put(f.continent, "continentCode");
-    put(f.capital, "capitalMark");
-    put(f.money, "money");
-    put(f.population, "population");
-    put(f.language, "language");
-    put(f.area, "area");
-    return bytes;
-}
+// The texts of a record the tests leave alone.
+Fixture plainRecord() { return {"City", "Country", "3", "Y", "Euro", "1.0", "English", "100"}; }
 
 class CountryDatabaseTest : public ::testing::Test {
 protected:
@@ -72,7 +45,11 @@ protected:
     }
     static void writeDatabase(const std::vector<Fixture>& records, const std::string& pointer) {
         std::string bytes;
-        for (const Fixture& f : records) bytes += recordBytes(f);
+        // Padding alternates blanks and NULs so both kinds are exercised.
+        for (Fixture f : records) {
+            f.alternatePad = true;
+            bytes += questiontest::recordBytes(f);
+        }
         writeFile("CITY", bytes);
         writeFile("POINTER", pointer);
     }
@@ -156,7 +133,7 @@ TEST_F(CountryDatabaseTest, CountFiveUsesAllFourRecordsInRandomOrder) {
 }
 
 TEST_F(CountryDatabaseTest, PointerWithLeadingBlankAndLineEnd) {
-    writeDatabase(std::vector<Fixture>(240), " 240\r\n");
+    writeDatabase(std::vector<Fixture>(240, plainRecord()), " 240\r\n");
     openDatabase(state);
     EXPECT_FLOAT_EQ(state.countryCount, 240.0f);
     int highest = 0, lowest = 1000;

@@ -24,17 +24,17 @@ namespace quiz {
 namespace fs = std::filesystem;
 
 namespace questiontest {
-namespace {
 
 std::string recordBytes(const FixtureRecord& r) {
     std::string bytes(recordLength, ' ');
+    auto padAt = [&r](int i) { return r.alternatePad ? (i % 2 ? '\0' : ' ') : r.pad; };
     auto put = [&](const std::string& text, const char* name) {
         for (const FieldLayout& l : recordLayout) {
             if (std::strcmp(l.name, name) != 0) continue;
             if (static_cast<int>(text.size()) > l.width)
                 throw std::runtime_error(std::string("fixture field too long: ") + name);
             for (int i = 0; i < l.width; ++i)
-                bytes[l.offset + i] = i < static_cast<int>(text.size()) ? text[i] : r.pad;
+                bytes[l.offset + i] = i < static_cast<int>(text.size()) ? text[i] : padAt(i);
         }
     };
     put(r.city, "city");
@@ -47,6 +47,8 @@ std::string recordBytes(const FixtureRecord& r) {
     put(r.area, "area");
     return bytes;
 }
+
+namespace {
 
 void writeFile(const fs::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);

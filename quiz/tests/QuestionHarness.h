@@ -15,7 +15,8 @@
 
 namespace quiz::questiontest {
 
-// One CITY record: each text is padded to its field's width with `pad` (blank or NUL).
+// One CITY record: each text is padded to its field's width with `pad` (blank or NUL), or, when
+// `alternatePad` is set, with blanks at even and NULs at odd positions of the field.
 struct FixtureRecord {
     std::string city;
     std::string country;
@@ -26,7 +27,11 @@ struct FixtureRecord {
     std::string language = "English";
     std::string area = "100";
     char pad = ' ';
+    bool alternatePad = false;
 };
+
+// The record's 138 bytes as CITY holds them.
+std::string recordBytes(const FixtureRecord& r);
 
 struct TraceEvent {
     std::string op;
