@@ -8,6 +8,7 @@
 #include "quiz/AnswerJudge.h"
 #include "quiz/AreaMoneyCityQuestions.h"
 #include "quiz/CountryDatabase.h"
+#include "quiz/KeepApart.h"
 #include "quiz/Maps.h"
 
 #include <cmath>
@@ -29,7 +30,7 @@ struct FourChoiceRules {
 };
 
 const FourChoiceRules areaRules{
-        [](const CountryRecord& r) { return trimText(r.area); },
+        keepapart::area,
         true,
         false,
         false,
@@ -49,7 +50,7 @@ const FourChoiceRules areaRules{
 };
 
 const FourChoiceRules moneyRules{
-        [](const CountryRecord& r) { return r.money; },
+        keepapart::money,
         true,
         false,
         false,
@@ -70,7 +71,7 @@ const FourChoiceRules moneyRules{
 };
 
 const FourChoiceRules cityRules{
-        [](const CountryRecord& r) { return r.city; },
+        keepapart::city,
         false,
         true,
         true,
@@ -116,11 +117,11 @@ void askFourChoices(GameState& game, QuestionState& q, const FourChoiceRules& ru
             q.wrongRecords[k] = records.wrong[k - 1];
             const CountryRecord& wrong = readRecord(q.wrongRecords[k]);
             q.wrongAnswers[k] = rules.answerOf(wrong);
-            wrongCountries[k] = wrong.country;
+            wrongCountries[k] = keepapart::cityCountry(wrong);
         }
         apart = true;
         for (std::size_t k = 1; k <= 3; ++k) {
-            bool sameCountry = rules.keepCountryApart && trimText(wrongCountries[k]) == q.infoCountry;
+            bool sameCountry = rules.keepCountryApart && wrongCountries[k] == q.infoCountry;
             apart = apart && q.wrongAnswers[k] != q.correctAnswer && !sameCountry;
         }
         if (!apart) records.wrong = drawWrongRecords(game, records.subject);

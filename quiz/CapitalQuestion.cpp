@@ -6,6 +6,7 @@
 #include "quiz/AnswerJudge.h"
 #include "quiz/CapitalQuestion.h"
 #include "quiz/CountryDatabase.h"
+#include "quiz/KeepApart.h"
 #include "quiz/Maps.h"
 
 #include <cmath>
@@ -61,10 +62,10 @@ void askCapitalStatement(GameState& game, QuestionState& q) {
     console::randomize(game.keyPollCount);
     while (!isCapital(readRecord(drawRecordNumber(game)))) {}
     const CountryRecord& subject = currentRecord();
-    const std::string subjectCity = subject.city;
+    const std::string subjectCity = keepapart::capitalCity(subject);
     if (beginStatement(game, q, subject)) {
         // Another city text, compared as stored; its record may be of the same country.
-        while (readRecord(drawRecordNumber(game)).city == subjectCity) {}
+        while (keepapart::capitalCity(readRecord(drawRecordNumber(game))) == subjectCity) {}
         q.correctAnswer = "False.";
         q.wrongAnswers[1] = q.wrongAnswers[2] = "True.";
     }

@@ -3,6 +3,7 @@
 #include "console/Console.h"
 #include "console/Files.h"
 #include "quiz/GameState.h"
+#include "quiz/KeepApart.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -232,48 +233,38 @@ std::string databaseShortfall(const GameState& state, std::string_view topic) {
     }
     std::vector<std::size_t> all = allIndexes(records);
 
-    auto stored = [](std::string CountryRecord::*f) {
-        return KeyOf([f](const CountryRecord& r) { return r.*f; });
-    };
-    auto trimmed = [](std::string CountryRecord::*f) {
-        return KeyOf([f](const CountryRecord& r) { return trimText(r.*f); });
-    };
-
     if (topic == "1") {
         std::vector<std::size_t> capitals;
         for (std::size_t i = 0; i < records.size(); ++i) {
             if (records[i].capitalMark == "Y") capitals.push_back(i);
         }
         if (capitals.empty()) return "No record is marked as a capital.";
-        if (!enoughDifferent(records, capitals, 1, stored(&CountryRecord::city)))
+        if (!enoughDifferent(records, capitals, 1, keepapart::capitalCity))
             return "Too few different cities.";
         return "";
     }
     if (topic == "2") {
-        if (!enoughDifferent(records, all, 3, trimmed(&CountryRecord::country)))
+        if (!enoughDifferent(records, all, 3, keepapart::populationCountry))
             return "Too few different countries.";
-        if (!enoughDifferent(records, all, 3, trimmed(&CountryRecord::population)))
-            return "Too few different populations.";
+        if (!enoughDifferent(records, all, 3, keepapart::population)) return "Too few different populations.";
         return "";
     }
     if (topic == "3") {
-        if (!enoughDifferent(records, all, 3, trimmed(&CountryRecord::area)))
-            return "Too few different areas.";
+        if (!enoughDifferent(records, all, 3, keepapart::area)) return "Too few different areas.";
         return "";
     }
     if (topic == "4") {
-        if (!enoughDifferent(records, all, 3, stored(&CountryRecord::language)) ||
-            !enoughDifferent(records, all, 1, trimmed(&CountryRecord::language)))
+        if (!enoughDifferent(records, all, 3, keepapart::language) ||
+            !enoughDifferent(records, all, 1, keepapart::statedLanguage))
             return "Too few different languages.";
         return "";
     }
     if (topic == "5") {
-        if (!enoughDifferent(records, all, 3, stored(&CountryRecord::money)))
-            return "Too few different currencies.";
+        if (!enoughDifferent(records, all, 3, keepapart::money)) return "Too few different currencies.";
         return "";
     }
     if (topic == "6") {
-        if (!enoughDifferent(records, all, 3, stored(&CountryRecord::city), trimmed(&CountryRecord::country)))
+        if (!enoughDifferent(records, all, 3, keepapart::city, keepapart::cityCountry))
             return "Too few cities in different countries.";
         return "";
     }

@@ -5,6 +5,7 @@
 #include "console/Console.h"
 #include "quiz/AnswerJudge.h"
 #include "quiz/CountryDatabase.h"
+#include "quiz/KeepApart.h"
 #include "quiz/LanguageQuestion.h"
 #include "quiz/Maps.h"
 
@@ -20,7 +21,7 @@ void askLanguageAmongFour(GameState& game, QuestionState& q) {
     std::string continentCode;
     for (bool apart = false; !apart;) {
         const CountryRecord& subject = readRecord(records.subject);
-        q.correctAnswer = subject.language;
+        q.correctAnswer = keepapart::language(subject);
         q.questionCountry = subject.country;
         continentCode = subject.continentCode;
         takeInformation(q, subject, subject.population);
@@ -28,7 +29,7 @@ void askLanguageAmongFour(GameState& game, QuestionState& q) {
 
         for (std::size_t k = 1; k <= 3; ++k) {
             q.wrongRecords[k] = records.wrong[k - 1];
-            q.wrongAnswers[k] = readRecord(q.wrongRecords[k]).language;
+            q.wrongAnswers[k] = keepapart::language(readRecord(q.wrongRecords[k]));
         }
         apart = true;
         for (std::size_t k = 1; k <= 3; ++k) apart = apart && q.wrongAnswers[k] != q.correctAnswer;
@@ -56,7 +57,7 @@ void askLanguageStatement(GameState& game, QuestionState& q) {
     // No re-seed: the subject is the next draw of the running sequence, capital or not.
     const CountryRecord& subject = readRecord(drawRecordNumber(game));
     if (beginStatement(game, q, subject)) {
-        while (trimText(readRecord(drawRecordNumber(game)).language) == q.infoLanguage) {}
+        while (keepapart::statedLanguage(readRecord(drawRecordNumber(game))) == q.infoLanguage) {}
         q.correctAnswer = "False.";
         q.wrongAnswers[1] = q.wrongAnswers[2] = "True.";
     }

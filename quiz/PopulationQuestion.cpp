@@ -5,6 +5,7 @@
 #include "console/Console.h"
 #include "quiz/AnswerJudge.h"
 #include "quiz/CountryDatabase.h"
+#include "quiz/KeepApart.h"
 #include "quiz/Maps.h"
 #include "quiz/PopulationQuestion.h"
 
@@ -25,16 +26,18 @@ void PopulationQuestion(GameState& game, QuestionState& q) {
     // Both forms compare trimmed texts: countries in form 1, populations in form 2.
     for (bool apart = false; !apart;) {
         const CountryRecord& subject = readRecord(records.subject);
-        takeInformation(q, subject, trimText(subject.population));
+        takeInformation(q, subject, keepapart::population(subject));
         continentCode = subject.continentCode;
-        q.correctAnswer = whichCountry ? q.infoCountry : q.infoPopulation;
+        q.correctAnswer =
+                whichCountry ? keepapart::populationCountry(subject) : keepapart::population(subject);
         q.questionCountry = whichCountry ? q.infoPopulation : q.infoCountry;
         drawQuestionBox();
 
         for (std::size_t k = 1; k <= 3; ++k) {
             q.wrongRecords[k] = records.wrong[k - 1];
             const CountryRecord& wrong = readRecord(q.wrongRecords[k]);
-            q.wrongAnswers[k] = trimText(whichCountry ? wrong.country : wrong.population);
+            q.wrongAnswers[k] =
+                    whichCountry ? keepapart::populationCountry(wrong) : keepapart::population(wrong);
         }
         apart = true;
         for (std::size_t k = 1; k <= 3; ++k) apart = apart && q.wrongAnswers[k] != q.correctAnswer;
