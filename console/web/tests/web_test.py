@@ -149,7 +149,9 @@ KEYS = [
     ("KeyQ", "q", None, 2, 81, "\x11"),
     ("KeyA", "a", "a", 0, 65, "a"),
     ("KeyB", "B", "B", 8, 66, "B"),
-    ("Digit2", "\u00e9", "\u00e9", 0, 50, "\u00e9"),  # é of a French layout; code page 437 0x82
+    # é where a Swiss layout has it (on the top row a French layout's é gives its digit, 2);
+    # code page 437 0x82
+    ("Semicolon", "\u00e9", "\u00e9", 0, 186, "\u00e9"),
     ("Escape", "Escape", None, 0, 27, "\x1b"),
     ("Enter", "Enter", "\r", 0, 13, "\r"),
 ]
