@@ -16,17 +16,6 @@ using namespace questiontest;
 
 namespace {
 
-// Five records in play with different texts in every field, all of them capitals.
-std::vector<FixtureRecord> plainRecords() {
-    return {
-            {"Springfield", "Alphaland", "1", "Y", "Alpha Dollar", "12.5", "Alphan", "357"},
-            {"Shelbyville", "Betaland", "2", "Y", "Beta Mark", "3", "Betan", "42"},
-            {"Capital City", "Gammaland", "3", "Y", "Gamma Peso", "7.25", "Gamman", "1000"},
-            {"Ogdenville", "Deltaland", "4", "Y", "Delta Euro", "0.5", "Deltan", "8"},
-            {"Brockway", "Epsilonland", "5", "Y", "Eps Yen", "99", "Epsilan", "77"},
-    };
-}
-
 bool isCountPrint(const TraceEvent& e) {
     return e.op == "print" && e.number("row") == 21 && e.number("col") == 68;
 }
@@ -42,7 +31,7 @@ std::vector<std::string> countsShown(const QuestionResult& r) {
 // The area question: one form, four choices, a simple subject for countdown tests.
 QuestionRun areaRun(int answerTime, const std::string& keys) {
     QuestionRun run;
-    run.records = plainRecords();
+    run.records = fiveCapitals();
     run.topic = "3";
     run.answerTime = answerTime;
     run.keys = keys;
@@ -205,7 +194,7 @@ TEST(AnswerJudgeTest, KeysThreeAndFourInAStatementAreWrong) {
     };
     for (const Case& c : {Case{"1", 3}, Case{"4", 2}}) {
         QuestionRun run;
-        run.records = plainRecords();
+        run.records = fiveCapitals();
         run.topic = c.topic;
         QuestionResult probe =
                 firstSeedWhere(run, [&c](const QuestionResult& r) { return r.form == c.statementForm; });

@@ -346,6 +346,16 @@ std::string typedAt(const QuestionResult& result, int row, int column, long from
     return typed;
 }
 
+std::vector<FixtureRecord> fiveCapitals() {
+    return {
+            {"Springfield", "Alphaland", "1", "Y", "Alpha Dollar", "12.5", "Alphan", "357"},
+            {"Shelbyville", "Betaland", "2", "Y", "Beta Mark", "3", "Betan", "42"},
+            {"Capital City", "Gammaland", "3", "Y", "Gamma Peso", "7.25", "Gamman", "1000"},
+            {"Ogdenville", "Deltaland", "4", "Y", "Delta Euro", "0.5", "Deltan", "8"},
+            {"Brockway", "Epsilonland", "5", "Y", "Eps Yen", "99", "Epsilan", "77"},
+    };
+}
+
 std::string visible(std::string text) {
     while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.pop_back();
     return text;

@@ -33,6 +33,9 @@ struct FixtureRecord {
 // The record's 138 bytes as CITY holds them.
 std::string recordBytes(const FixtureRecord& r);
 
+// Five capitals, blank padded, on continents "1" to "5", with different texts in every field.
+std::vector<FixtureRecord> fiveCapitals();
+
 struct TraceEvent {
     std::string op;
     std::map<std::string, std::string> fields;  // numbers as written, strings unescaped

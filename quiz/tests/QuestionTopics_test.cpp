@@ -25,17 +25,6 @@ std::string padded(const std::string& text, std::size_t width) {
     return text + std::string(width - text.size(), ' ');
 }
 
-// Different texts in every field, blank padded, every record a capital on its own continent.
-std::vector<FixtureRecord> plainRecords() {
-    return {
-            {"Springfield", "Alphaland", "1", "Y", "Alpha Dollar", "12.5", "Alphan", "357"},
-            {"Shelbyville", "Betaland", "2", "Y", "Beta Mark", "3", "Betan", "42"},
-            {"Capital City", "Gammaland", "3", "Y", "Gamma Peso", "7.25", "Gamman", "1000"},
-            {"Ogdenville", "Deltaland", "4", "Y", "Delta Euro", "0.5", "Deltan", "8"},
-            {"Brockway", "Epsilonland", "5", "Y", "Eps Yen", "99", "Epsilan", "77"},
-    };
-}
-
 long clearsAfterStart(const QuestionResult& r) {
     long start = r.find([](const TraceEvent& e) { return e.op == "test-start"; });
     long clears = 0;
@@ -120,7 +109,7 @@ TEST(QuestionTopicsTest, CapitalsAskOnlyFormsOneAndThreeAboutTheMarkedRecord) {
 
 TEST(QuestionTopicsTest, PopulationFormOneShowsTheWorldAndGivesNothingAway) {
     QuestionRun run;
-    run.records = plainRecords();
+    run.records = fiveCapitals();
     run.topic = "2";
     std::map<std::string, std::string> countryOfPopulation, continentOfCountry;
     for (const FixtureRecord& f : run.records) {
@@ -419,7 +408,7 @@ TEST(QuestionTopicsTest, QuestionLinesAndPanelsPerTopic) {
                          {22, "Money used:" + money},
                          {23, "Area in km squared:" + area + " x 1000"}}};
     };
-    const std::vector<FixtureRecord> records = plainRecords();
+    const std::vector<FixtureRecord> records = fiveCapitals();
     struct Form {
         std::string topic;
         int form;
@@ -487,7 +476,7 @@ TEST(QuestionTopicsTest, QuestionLinesAndPanelsPerTopic) {
 
 TEST(QuestionTopicsTest, PlayersNameIsShownInverted) {
     QuestionRun run;
-    run.records = plainRecords();
+    run.records = fiveCapitals();
     run.topic = "5";
     run.playerName = "Sixteen Letters!";
     QuestionResult r = runQuestion(run);
@@ -506,14 +495,14 @@ TEST(QuestionTopicsTest, TooSmallDatabaseShowsWhyAndAsksNothing) {
         std::vector<FixtureRecord> records;
         int pointer;
     };
-    std::vector<FixtureRecord> noCapital = plainRecords();
+    std::vector<FixtureRecord> noCapital = fiveCapitals();
     for (FixtureRecord& f : noCapital) f.capital = "N";
-    std::vector<FixtureRecord> oneCountry = plainRecords();
+    std::vector<FixtureRecord> oneCountry = fiveCapitals();
     for (FixtureRecord& f : oneCountry) f.country = "Onlyland";
-    std::vector<FixtureRecord> oneMoney = plainRecords();
+    std::vector<FixtureRecord> oneMoney = fiveCapitals();
     for (FixtureRecord& f : oneMoney) f.money = "Euro";
     const Case cases[] = {
-            {"3", plainRecords(), 4},  // three records in play
+            {"3", fiveCapitals(), 4},  // three records in play
             {"1", noCapital, 0},
             {"6", oneCountry, 0},
             {"5", oneMoney, 0},
