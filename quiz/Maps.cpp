@@ -36,44 +36,33 @@ void drawFrame(const GameState& game, std::initializer_list<FrameLine> lines) {
     for (const FrameLine& l : lines) drawMapLine(game, l.from, l.to, l.colour);
 }
 
+// The box from (0, top) to (right, bottom), side by side clockwise from the top left corner, the
+// left side last and in its own colour.
+void drawBox(const GameState& game, int right, int top, int bottom, int colour, int leftColour) {
+    drawFrame(game, {{{0, top}, {right, top}, colour},
+                     {{right, top}, {right, bottom}, colour},
+                     {{right, bottom}, {0, bottom}, colour},
+                     {{0, bottom}, {0, top}, leftColour}});
+}
+
 void drawFrameBefore(const GameState& game, char region) {
     constexpr int c = frameColour, d = defaultColour;
     switch (region) {
-        case '2':
-            drawFrame(game, {{{0, 0}, {319, 0}, c},
-                             {{319, 0}, {319, 167}, c},
-                             {{319, 167}, {0, 167}, c},
-                             {{0, 167}, {0, 0}, d}});
-            break;
+        case '2': drawBox(game, 319, 0, 167, c, d); break;
         case '3':
             drawFrame(game, {{{0, 4}, {320, 4}, c},
                              {{0, 167}, {320, 167}, c},
                              {{0, 4}, {0, 168}, c},
                              {{319, 4}, {319, 167}, c}});
             break;
-        case '6':
-            drawFrame(game, {{{0, 0}, {319, 0}, c},
-                             {{319, 0}, {319, 165}, c},
-                             {{319, 165}, {0, 165}, c},
-                             {{0, 165}, {0, 0}, c}});
-            break;
-        case '0':
-            drawFrame(game, {{{0, 4}, {307, 4}, d},
-                             {{307, 4}, {307, 174}, d},
-                             {{307, 174}, {0, 174}, d},
-                             {{0, 174}, {0, 4}, d}});
-            break;
+        case '6': drawBox(game, 319, 0, 165, c, c); break;
+        case '0': drawBox(game, 307, 4, 174, d, d); break;
         default: break;
     }
 }
 
 void drawFrameAfter(const GameState& game, char region) {
-    constexpr int c = frameColour;
-    if (region == '4')
-        drawFrame(game, {{{0, 0}, {319, 0}, c},
-                         {{319, 0}, {319, 178}, c},
-                         {{319, 178}, {0, 178}, c},
-                         {{0, 178}, {0, 0}, c}});
+    if (region == '4') drawBox(game, 319, 0, 178, frameColour, frameColour);
 }
 
 }  // namespace
