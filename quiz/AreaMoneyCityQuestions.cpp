@@ -119,11 +119,9 @@ void askFourChoices(GameState& game, QuestionState& q, const FourChoiceRules& ru
             q.wrongAnswers[k] = rules.answerOf(wrong);
             wrongCountries[k] = keepapart::cityCountry(wrong);
         }
-        apart = true;
-        for (std::size_t k = 1; k <= 3; ++k) {
-            bool sameCountry = rules.keepCountryApart && wrongCountries[k] == q.infoCountry;
-            apart = apart && q.wrongAnswers[k] != q.correctAnswer && !sameCountry;
-        }
+        apart = wrongAnswersApart(q);
+        if (rules.keepCountryApart)
+            for (std::size_t k = 1; k <= 3; ++k) apart = apart && wrongCountries[k] != q.infoCountry;
         if (!apart) records.wrong = drawWrongRecords(game, records.subject);
     }
 

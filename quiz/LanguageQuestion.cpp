@@ -31,8 +31,7 @@ void askLanguageAmongFour(GameState& game, QuestionState& q) {
             q.wrongRecords[k] = records.wrong[k - 1];
             q.wrongAnswers[k] = keepapart::language(readRecord(q.wrongRecords[k]));
         }
-        apart = true;
-        for (std::size_t k = 1; k <= 3; ++k) apart = apart && q.wrongAnswers[k] != q.correctAnswer;
+        apart = wrongAnswersApart(q);
         if (!apart) records.wrong = drawWrongRecords(game, records.subject);
     }
 

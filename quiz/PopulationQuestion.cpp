@@ -39,8 +39,7 @@ void PopulationQuestion(GameState& game, QuestionState& q) {
             q.wrongAnswers[k] =
                     whichCountry ? keepapart::populationCountry(wrong) : keepapart::population(wrong);
         }
-        apart = true;
-        for (std::size_t k = 1; k <= 3; ++k) apart = apart && q.wrongAnswers[k] != q.correctAnswer;
+        apart = wrongAnswersApart(q);
         if (!apart) records.wrong = drawWrongRecords(game, records.subject);
     }
 

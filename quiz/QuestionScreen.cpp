@@ -97,6 +97,12 @@ void drawCorrectPosition(QuestionState& question, int choiceCount) {
     question.correctPosition = static_cast<int>(std::floor(console::random() * choiceCount)) + 1;
 }
 
+bool wrongAnswersApart(const QuestionState& question) {
+    for (std::size_t k = 1; k <= 3; ++k)
+        if (question.wrongAnswers[k] == question.correctAnswer) return false;
+    return true;
+}
+
 void buildChoices(QuestionState& question, std::string_view separator, std::string_view unit) {
     for (int j = 1; j <= 4; ++j) question.choiceLabels[static_cast<std::size_t>(j)] = std::to_string(j);
     std::size_t nextWrong = 1;

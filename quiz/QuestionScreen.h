@@ -33,6 +33,9 @@ void showPlayerName(const GameState& game);
 // written (plainly, not typed).
 void printQuestionLine(int row, int column, std::string_view text, std::string_view lineEnd);
 
+// None of the three wrong answers is the correct answer.
+bool wrongAnswersApart(const QuestionState& question);
+
 // Draws correctPosition among `choiceCount` choices (4, or 2 for a statement).
 void drawCorrectPosition(QuestionState& question, int choiceCount);
 
