@@ -89,6 +89,15 @@ void pace(double slack) {
     }
 }
 
+std::vector<char*> argumentPointers(const std::vector<std::string>& arguments) {
+    std::vector<char*> pointers;
+    for (const auto& a : arguments) pointers.push_back(const_cast<char*>(a.c_str()));
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+bool haveDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
+
 std::string consoleChoice() { return std::getenv("PC_CONSOLE") ? std::getenv("PC_CONSOLE") : ""; }
 
 // PC_HOST names the console host's socket, or is "off" for a program that must open its own window.
@@ -112,7 +121,7 @@ void startUnderHost(bool preferTerminal) {
     if (std::getenv(hostlink::socketVariable)) return;  // under the host already, or "off"
     const std::string choice = consoleChoice();
     const bool terminal = haveTerminal();
-    const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+    const bool display = haveDisplay();
     if (choice != "sdl" && !(choice.empty() && display && !(terminal && preferTerminal))) return;
     const std::string host = consoleHostPath();
     char self[4096];
@@ -120,9 +129,7 @@ void startUnderHost(bool preferTerminal) {
     std::vector<std::string> arguments = ownArguments();
     if (host.empty() || length <= 0 || arguments.empty()) return;
     arguments.insert(arguments.begin(), {host, std::string(self, static_cast<std::size_t>(length))});
-    std::vector<char*> argv;
-    for (auto& a : arguments) argv.push_back(a.data());
-    argv.push_back(nullptr);
+    std::vector<char*> argv = argumentPointers(arguments);
     std::fflush(nullptr);
     execv(host.c_str(), argv.data());
     // No host after all: the program opens its own window.
@@ -151,7 +158,7 @@ void chooseBackend(bool preferTerminal) {
         s.backend = makeTerminalBackend(s, error);
     } else if (choice.empty()) {
         bool terminal = haveTerminal();
-        bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+        bool display = haveDisplay();
         if (terminal && (preferTerminal || !display)) s.backend = makeTerminalBackend(s, error);
         if (!s.backend && display) s.backend = makeWindowBackend(s, error);
         if (!s.backend && terminal && !preferTerminal) s.backend = makeTerminalBackend(s, error);
@@ -461,13 +468,6 @@ void prepareTakeover() {
     std::snprintf(handover, sizeof handover, "%.9f %.9f", s.now, s.clockBase);
     setenv("PC_HANDOVER", handover, 1);
     std::fflush(nullptr);
-}
-
-std::vector<char*> argumentPointers(const std::vector<std::string>& arguments) {
-    std::vector<char*> pointers;
-    for (const auto& a : arguments) pointers.push_back(const_cast<char*>(a.c_str()));
-    pointers.push_back(nullptr);
-    return pointers;
 }
 
 }  // namespace
