@@ -154,15 +154,13 @@ private:
 }  // namespace
 
 std::unique_ptr<Backend> makeHostBackend(ConsoleState& s, const std::string& socketPath, std::string& error) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (socketPath.size() >= sizeof address.sun_path) {
+    const std::optional<sockaddr_un> address = socketAddress(socketPath);
+    if (!address) {
         error = "the console host's socket path " + socketPath + " is too long";
         return nullptr;
     }
-    std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
     int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
-    if (fd < 0 || connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    if (fd < 0 || connect(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0) {
         error = "cannot reach the console host at " + socketPath + ": " + std::strerror(errno);
         if (fd >= 0) ::close(fd);
         return nullptr;

@@ -1,5 +1,7 @@
 #include "console/HostLink.h"
 
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -20,6 +22,14 @@ std::uint8_t modeByte(Mode m) {
 }
 
 }  // namespace
+
+std::optional<sockaddr_un> socketAddress(const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) return std::nullopt;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    return address;
+}
 
 std::string helloMessage(std::string_view programName) {
     return kindMessage(Kind::Hello) + std::string(programName.substr(0, 200));

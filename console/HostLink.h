@@ -4,6 +4,8 @@
 #pragma once
 #include "console/ConsoleState.h"
 
+#include <sys/un.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,6 +29,9 @@ enum class Kind : std::uint8_t {
     Locks,     // Num Lock and Caps Lock
     Close,     // the window was closed: end as when a program's own window is closed
 };
+
+// The address of the socket at `path`; nothing when the path is too long for one.
+std::optional<sockaddr_un> socketAddress(const std::string& path);
 
 std::string helloMessage(std::string_view programName);
 std::string screenMessage(const ConsoleState& s);

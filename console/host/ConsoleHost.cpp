@@ -123,13 +123,10 @@ Status Session::open() {
                     std::strerror(errno));
     folder = pattern;
     socketPath = folder + "/console";
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (socketPath.size() >= sizeof address.sun_path)
-        return fail("the socket path " + socketPath + " is too long");
-    std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+    const std::optional<sockaddr_un> address = socketAddress(socketPath);
+    if (!address) return fail("the socket path " + socketPath + " is too long");
     listener = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (listener < 0 || bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+    if (listener < 0 || bind(listener, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0 ||
         listen(listener, 16) != 0)
         return fail("cannot listen on " + socketPath + ": " + std::strerror(errno));
     watch(listener);
