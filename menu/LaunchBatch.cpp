@@ -6,9 +6,7 @@
 #include "menu/Quoting.h"
 #include "menu/Runtime.h"
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <optional>
 
