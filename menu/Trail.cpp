@@ -151,9 +151,7 @@ std::string formatTrail(const Trail& trail) {
 bool trailExists() { return fileExists(trailFileName); }
 
 std::optional<Trail> readTrail() {
-    if (!trailExists()) {
-        return std::nullopt;
-    }
+    // A trail that is not there fails to be read like one that cannot be: no folder scan first.
     const console::Result<std::string> bytes = platform::readWholeFile(trailFileName);
     if (!bytes) {
         return std::nullopt;
