@@ -729,7 +729,10 @@ private:
         if (n == '&') {
             i_ += 2;
             if (at(i_) == '-') {
-                ++i_;  // closes the descriptor; a new word starts after it
+                ++i_;  // closes the descriptor
+                // Right after the "-", bash starts a new word (where "#" opens a comment) but
+                // dash reads on in the same target word and expands it.
+                if (!atEnd(i_) && std::strchr(" \t\n;&|()<>", t_[i_]) == nullptr) unmodelled_ = true;
                 return;
             }
             l.cmd.next = Role::number;  // bash reads the target twice

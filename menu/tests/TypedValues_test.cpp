@@ -167,6 +167,9 @@ const std::vector<Place> places = {
         {{"p $%1"}},
         {{"p \"\\%1\""}},
         {{"$(echo p) %1"}, "[{}]"},
+        {{"p a >&-#%1"}},
+        {{"p a 2>&-x%1"}},
+        {{"# <<EOF", ">&-#%1"}},
 };
 
 // Hostile values, and a few plain ones that must get through where the place allows them.
