@@ -13,6 +13,7 @@
 #include "menu/WaitKey.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace menu {
 namespace {
@@ -75,6 +76,31 @@ void showRefusal(RuntimeState& state, std::string_view message) {
     fastPrint(message.substr(0, width), keepAttribute);
 }
 
+// The value quoted for its place behind `inFront`. A value refused there is asked for again,
+// with what it may hold, until it is accepted: in the bottom row of the prompt's box when one is
+// open, else in a box of its own. Nothing when the user pressed Esc.
+std::optional<std::string> acceptedValue(RuntimeState& state, std::string& value, const std::string& inFront,
+                                         bool boxOpen) {
+    for (;;) {
+        console::Result<std::string> quoted = quoteTypedAfter(inFront, value);
+        if (quoted) {
+            return std::move(*quoted);
+        }
+        if (boxOpen) {
+            showRefusal(state, quoted.error());
+        } else {
+            showBox(state, quoted.error());
+        }
+        const EditResult edit = askAgain(state, value);
+        if (!boxOpen) {
+            restoreBoxArea(state);
+        }
+        if (edit == EditResult::cancelled) {
+            return std::nullopt;
+        }
+    }
+}
+
 void forgetParameters(LaunchMemory& m) {
     for (int n = 1; n <= 9; ++n) {
         m.params[n].clear();
@@ -112,17 +138,11 @@ Substitution substituteParameters(RuntimeState& state, std::string& line, const 
                 return Substitution::asked;
             }
         }
-        console::Result<std::string> value = quoteTypedAfter(inFront + line.substr(0, pct), m.params[n]);
-        while (!value) {
-            // Refused where it is used: asked again in a box that says what it may hold.
-            showBox(state, value.error());
-            if (askAgain(state, m.params[n]) == EditResult::cancelled) {
-                restoreBoxArea(state);
-                forgetParameters(m);
-                return Substitution::cancelled;
-            }
-            restoreBoxArea(state);
-            value = quoteTypedAfter(inFront + line.substr(0, pct), m.params[n]);
+        const std::optional<std::string> value =
+                acceptedValue(state, m.params[n], inFront + line.substr(0, pct), /*boxOpen=*/false);
+        if (!value) {
+            forgetParameters(m);
+            return Substitution::cancelled;
         }
         line.replace(pct, 2, *value);
         pct += value->size();
@@ -209,15 +229,11 @@ LineVerdict processCommandLine(RuntimeState& state, std::string& line) {
         showBox(state, close > open ? std::string_view(line).substr(open + 1, close - open - 1) : "");
 
         if (const std::size_t input = line.find(inputMarker); input != none) {
-            EditResult edit = prompt(state, m.lastInput);
-            console::Result<std::string> quoted = quoteTypedAfter(m.batchSoFar + before, m.lastInput);
-            while (edit != EditResult::cancelled && !quoted) {
-                // The prompt stays open and says what the value may hold.
-                showRefusal(state, quoted.error());
-                edit = askAgain(state, m.lastInput);
-                quoted = quoteTypedAfter(m.batchSoFar + before, m.lastInput);
+            std::optional<std::string> quoted;
+            if (prompt(state, m.lastInput) != EditResult::cancelled) {
+                quoted = acceptedValue(state, m.lastInput, m.batchSoFar + before, /*boxOpen=*/true);
             }
-            if (edit == EditResult::cancelled) {
+            if (!quoted) {
                 restoreBoxArea(state);
                 return LineVerdict::cancel;
             }
