@@ -53,7 +53,12 @@ void applyMenu(RuntimeState& state, const MenuFileContent& content) {
     state.fillChar = options.fillChar;
     state.saverDelay = options.saverDelay;
     state.shadowAttr = options.shadowAttr;
-    readMasterPassword(state);
+    if (isMainMenu(state)) {
+        // The main menu's own bytes end with the master slot: no second read of its file.
+        state.masterPassword = content.lastEight;
+    } else {
+        readMasterPassword(state);
+    }
     if (wantDefault) {
         defaultColours(state);
     }

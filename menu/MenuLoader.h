@@ -25,7 +25,8 @@ LoadStatus loadMenu(RuntimeState& state);
 std::string readMenuFile(std::string_view baseName, MenuFileContent& content);
 
 // Puts a read menu into the state: colours through fixColour (a colour 0 asks for the whole
-// default palette), the options line over the present options.
+// default palette), the options line over the present options, and the master password: the
+// main menu's from its own bytes, a submenu's from "MENU.WFM".
 void applyMenu(RuntimeState& state, const MenuFileContent& content);
 
 // Re-reads the master password slot, the last 8 bytes of "MENU.WFM". False (the slot unchanged)

@@ -137,6 +137,16 @@ TEST_F(Loader, TheMasterPasswordComesFromTheEndOfTheMainMenuFile) {
     fs::remove("menu.wfm");
     EXPECT_FALSE(menu::readMasterPassword(state_));
     EXPECT_EQ(state_.masterPassword, menu::verifierFrom("SECRET!!"));  // left as it was
+
+    // The main menu gives its own master slot: the one of the bytes loaded, even when the file
+    // has changed since.
+    write("MENU.WFM", menuBytes("176", fixedColours, "LOADED!!"));
+    menu::MenuFileContent content;
+    ASSERT_EQ(menu::readMenuFile("MENU", content), "");
+    write("MENU.WFM", menuBytes("176", fixedColours, "CHANGED!"));
+    state_.currentMenu = "MENU";
+    menu::applyMenu(state_, content);
+    EXPECT_EQ(state_.masterPassword, menu::verifierFrom("LOADED!!"));
 }
 
 TEST_F(Loader, AnUnusableSubmenuIsNamedOnTheScreenAndReportedToTheCaller) {
