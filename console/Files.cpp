@@ -284,6 +284,11 @@ Result<AtomicFile> AtomicFile::create(const std::string& path, WriteOptions opti
     if (isFolder(path)) {
         return fail(path + ": is a folder, not a file");
     }
+    // The rename would put a device, FIFO or socket aside for the file (run as root, even
+    // /dev/null), where its users expect it.
+    if (struct stat st{}; ::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+        return failForKind(nullptr, st.st_mode, path);
+    }
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string temporary = temporaryNameBeside(path);
         // Created by us alone: an existing file or link of that name makes us pick another name.

@@ -83,8 +83,8 @@ struct WriteOptions {
     bool sync = false;     // flush the bytes to the disk before the rename
 };
 
-// A file written in full or not at all. create() makes an exclusive temporary file (never
-// following a link) beside `path`; write() and close() are checked; commit() closes it if still
+// A file written in full or not at all. create() refuses a folder, device, FIFO or socket at
+// `path` and makes an exclusive temporary file (never following a link) beside it; write() and close() are checked; commit() closes it if still
 // open and renames it over `path`, replacing a file or a symbolic link there (a link's target is
 // left alone). Dropped without a successful commit, it removes its temporary.
 class AtomicFile {

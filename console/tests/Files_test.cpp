@@ -192,6 +192,11 @@ TEST_F(FilesTest, WritingIntoAFolderThatRefusesIsNamed) {
     EXPECT_EQ(console::writeFileAtomically((folder / "none" / "A").string(), "x").error(),
               (folder / "none" / "A").string() + ": cannot be written (No such file or directory)");
     EXPECT_EQ(testsupport::readFile(inFolder), "old");
+    // Renamed over, a FIFO (or a device) would be gone for those who use it.
+    const std::string fifo = (folder / "pipe").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(console::writeFileAtomically(fifo, "x").error(), fifo + ": is a FIFO, not a file");
+    EXPECT_TRUE(fs::is_fifo(fifo));
 }
 
 TEST_F(FilesTest, WriteFilesAtomicallyChangesAllOrNothing) {
