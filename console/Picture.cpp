@@ -1,12 +1,10 @@
 #include "console/Picture.h"
 
 #include "console/Cp437.h"
+#include "console/Files.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 namespace console {
 
@@ -57,21 +55,25 @@ std::string textScreenUtf8(const ConsoleState& s) {
     return out;
 }
 
+Status writePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb) {
+    const std::size_t needed = static_cast<std::size_t>(std::max(width, 0)) * std::max(height, 0) * 3;
+    if (width <= 0 || height <= 0 || rgb.size() < needed)
+        return fail(path + ": a " + std::to_string(width) + "x" + std::to_string(height) + " picture needs " +
+                    std::to_string(needed) + " bytes of pixels, not " + std::to_string(rgb.size()));
+    const Result<std::string> png = encodePng(width, height, rgb);
+    if (!png) return fail(path + ": " + png.error());
+    return writeFileAtomically(path, *png);
+}
+
 Result<std::string> writeSnapshot(const ConsoleState& s, const std::string& folder, const std::string& name) {
     std::error_code ignored;  // a folder that cannot be made shows in the failed write below
     if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
-    std::string base = folder.empty() ? name : folder + "/" + name;
-    if (s.mode == Mode::Text80) {
-        std::string path = base + ".txt";
-        std::ofstream out(path, std::ios::binary);
-        out << textScreenUtf8(s);
-        out.close();
-        if (!out) return fail(path + ": " + std::strerror(errno));
-        return path;
-    }
-    std::string path = base + ".png";
-    if (!writePng(path, screenWidth(s.mode), screenHeight(s.mode), graphicsRgb(s)))
-        return fail(path + ": " + std::strerror(errno));
+    const std::string base = folder.empty() ? name : folder + "/" + name;
+    const bool text = s.mode == Mode::Text80;
+    const std::string path = base + (text ? ".txt" : ".png");
+    const Status written = text ? writeFileAtomically(path, textScreenUtf8(s))
+                                : writePng(path, screenWidth(s.mode), screenHeight(s.mode), graphicsRgb(s));
+    if (!written) return fail(written.error());
     return path;
 }
 

@@ -28,8 +28,13 @@ std::vector<std::uint8_t> graphicsRgb(const ConsoleState& s);
 // The Text80 screen: 25 lines of 80 characters, UTF-8.
 std::string textScreenUtf8(const ConsoleState& s);
 
-bool writePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb);
-// The current screen as NAME.png (graphics) or NAME.txt (Text80) in the folder; the path written.
+// PNG bytes of an 8-bit RGB picture of exactly width * height * 3 bytes (writePng checks).
+Result<std::string> encodePng(int width, int height, const std::vector<std::uint8_t>& rgb);
+// A PNG file written whole or not at all: on a failure (a full disk, a folder in the way) any
+// old file of that name is left as it was.
+Status writePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb);
+// The current screen as NAME.png (graphics) or NAME.txt (Text80) in the folder, written as
+// writePng writes; the path written.
 Result<std::string> writeSnapshot(const ConsoleState& s, const std::string& folder, const std::string& name);
 
 }  // namespace console

@@ -87,4 +87,13 @@ std::string pathForPeople(const fs::path& path) {
     return p;
 }
 
+std::string screenshotNotice(const fs::path& path, const Status& written) {
+    if (written) return "Saved the screen as " + pathForPeople(path);
+    // The message names the path in full; the notice names it as people know it.
+    const std::string full = path.string() + ": ";
+    const std::string& error = written.error();
+    const std::string reason = error.starts_with(full) ? error.substr(full.size()) : error;
+    return "Cannot save the screen as " + pathForPeople(path) + ": " + reason;
+}
+
 }  // namespace console

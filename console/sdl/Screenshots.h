@@ -2,6 +2,8 @@
 // from the desktop runs in its install folder, often read-only and never looked at, so the
 // screens go to the user's pictures folder.
 #pragma once
+#include "console/Result.h"
+
 #include <filesystem>
 #include <string>
 
@@ -18,5 +20,9 @@ std::filesystem::path freeScreenshotPath(const std::filesystem::path& folder, co
 
 // The path as the user knows it: "~/Pictures/screen_....png" under HOME.
 std::string pathForPeople(const std::filesystem::path& path);
+
+// What the window says about a screenshot written, or not, at `path`: "Saved the screen as
+// ~/Pictures/...", or "Cannot save the screen as ~/Pictures/...: the reason".
+std::string screenshotNotice(const std::filesystem::path& path, const Status& written);
 
 }  // namespace console

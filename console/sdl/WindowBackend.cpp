@@ -484,11 +484,8 @@ void WindowBackend::saveScreen(const ConsoleState& s) {
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &local);
     const std::filesystem::path path = freeScreenshotPath(screenshotFolder(), stamp);
     FrameSize size = frameSize(s.mode);
-    std::string notice;
-    if (writePng(path.string(), size.width, size.height, frameRgb(s, shownCursorOn)))
-        notice = "Saved the screen as " + pathForPeople(path);
-    else
-        notice = "Cannot save the screen as " + pathForPeople(path) + ": " + std::strerror(errno);
+    const std::string notice = screenshotNotice(
+            path, writePng(path.string(), size.width, size.height, frameRgb(s, shownCursorOn)));
     std::fprintf(stderr, "%s: %s\n", s.programName.c_str(), notice.c_str());
     SDL_SetWindowTitle(window, (notice + " - " + title).c_str());
     noticeShown = true;

@@ -1,6 +1,8 @@
 // The headless console as tests drive it: key scripts, waits, snapshots, the trace, the idle
 // limit, and picture files.
 #include "console/ConsoleState.h"
+#include "console/Picture.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/HeadlessRun.h"
 #include "tests/support/InProcess.h"
 #include "tests/support/PngRead.h"
@@ -78,6 +80,40 @@ TEST(Headless, TextSnapshotIs25LinesOf80CharactersInUtf8) {
     EXPECT_TRUE(lines[0].starts_with("╔══╗ Known screen ░▒▓█   ")) << lines[0];
     EXPECT_EQ(lines[2].substr(0, 10), "  Keys:xy ");
     EXPECT_EQ(lines[24].substr(69), "row 25     ");
+}
+
+// A picture or snapshot is written whole or not at all: a failed write names the file and leaves
+// the one there before as it was, with no temporary beside it.
+TEST(Headless, PicturesAndSnapshotsAreWrittenWholeOrNotAtAll) {
+    const fs::path folder = testsupport::scratchFolder();
+    const std::vector<std::uint8_t> grey(320 * 200 * 3, 0x80);
+    const std::string png = (folder / "shot.png").string();
+    ASSERT_EQ(console::writePng(png, 320, 200, grey).error(), "");
+    const std::string before = testsupport::readFile(png);
+    const std::vector<std::uint8_t> white(320 * 200 * 3, 0xFF);
+
+    EXPECT_EQ(testsupport::errorWithFilesLimitedTo(100,
+                                                   [&] { return console::writePng(png, 320, 200, white); }),
+              png + ": cannot be written (File too large)");
+    EXPECT_EQ(console::writePng(png, 320, 200, {1, 2, 3}).error(),
+              png + ": a 320x200 picture needs 192000 bytes of pixels, not 3");
+    EXPECT_EQ(testsupport::readFile(png), before);
+    EXPECT_EQ(testsupport::readPng(png).rgb, grey);
+
+    testsupport::resetScreen(console::Mode::Text80);
+    console::print("on a full disk");
+    fs::create_directory(folder / "final.txt");
+    EXPECT_EQ(console::writeSnapshot(console::state(), folder.string(), "final").error(),
+              (folder / "final.txt").string() + ": is a folder, not a file");
+    std::ofstream(folder / "mid.txt") << "old screen";
+    const std::string error = testsupport::errorWithFilesLimitedTo(10, [&]() -> console::Status {
+        if (auto written = console::writeSnapshot(console::state(), folder.string(), "mid"); !written)
+            return console::fail(written.error());
+        return {};
+    });
+    EXPECT_EQ(error, (folder / "mid.txt").string() + ": cannot be written (File too large)");
+    EXPECT_EQ(testsupport::readFile(folder / "mid.txt"), "old screen");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 3);
 }
 
 TEST(Headless, AWaitHoldsBackTheNextKeyAndTheSnapshotComesAtTheNextPoll) {

@@ -181,8 +181,9 @@ public:
         std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &local);
         const std::string name = std::string("screen_") + stamp + ".png", path = "/tmp/" + name;
         const FrameSize size = frameSize(s.mode);
-        if (!writePng(path, size.width, size.height, frameRgb(s, false))) {
-            std::fprintf(stderr, "%s: cannot save the screen\n", s.programName.c_str());
+        if (const Status written = writePng(path, size.width, size.height, frameRgb(s, false)); !written) {
+            std::fprintf(stderr, "%s: cannot save the screen as %s\n", s.programName.c_str(),
+                         written.error().c_str());
             return;
         }
         pageOfferFile(path.c_str(), name.c_str());

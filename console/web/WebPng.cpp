@@ -1,10 +1,9 @@
-// PNG files for the web build, which has no libpng or zlib: the image data goes into the file
-// uncompressed (stored deflate blocks), which every PNG reader takes. Screens are small.
+// PNG encoding for the web build, which has no libpng or zlib: the image data goes in uncompressed
+// (stored deflate blocks), which every PNG reader takes. Screens are small.
 #include "console/Picture.h"
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 
 namespace console {
 namespace {
@@ -63,9 +62,8 @@ std::vector<std::uint8_t> storedZlib(const std::vector<std::uint8_t>& raw) {
 
 }  // namespace
 
-bool writePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb) {
+Result<std::string> encodePng(int width, int height, const std::vector<std::uint8_t>& rgb) {
     const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
-    if (width <= 0 || height <= 0 || rgb.size() < rowBytes * static_cast<std::size_t>(height)) return false;
     std::vector<std::uint8_t> raw;
     raw.reserve((rowBytes + 1) * static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y) {
@@ -81,10 +79,7 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
     putChunk(file, "IHDR", header);
     putChunk(file, "IDAT", storedZlib(raw));
     putChunk(file, "IEND", {});
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    const bool written = std::fwrite(file.data(), 1, file.size(), f) == file.size();
-    return std::fclose(f) == 0 && written;
+    return std::string(file.begin(), file.end());
 }
 
 }  // namespace console

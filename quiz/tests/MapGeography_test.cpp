@@ -223,8 +223,11 @@ TEST(MapGeographyTest, CoastalCitiesLieOnTheCoastAndInlandCapitalsOnLand) {
         EXPECT_GE(coastal, 12);
         std::printf("%-22s coastal within %.0f px: %d/%d (worst %.1f px), inland on land: %d/%d\n", map.name,
                     coastTolerance, coastalNear, coastal, worst, inlandOnLand, inland);
-        if (!folder.empty())
-            console::writePng((folder / map.file).string(), picture.w, picture.h, picture.rgb);
+        if (!folder.empty()) {
+            EXPECT_EQ(console::writePng((folder / map.file).string(), picture.w, picture.h, picture.rgb)
+                              .error(),
+                      "");
+        }
     }
 }
 
@@ -242,7 +245,7 @@ TEST(MapGeographyTest, ClosingScreenWorldToLookAt) {
     for (std::size_t i = 0; i < m.lit.size(); ++i)
         rgb[i * 3] = rgb[i * 3 + 1] = rgb[i * 3 + 2] = m.lit[i] ? 255 : 0;
     if (!folder.empty()) {
-        EXPECT_TRUE(console::writePng((folder / "map0-closing.png").string(), 320, 200, rgb));
+        EXPECT_EQ(console::writePng((folder / "map0-closing.png").string(), 320, 200, rgb).error(), "");
     }
     EXPECT_GT(std::count(m.lit.begin(), m.lit.end(), 1), 2000);
 }

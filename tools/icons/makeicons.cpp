@@ -26,8 +26,8 @@ int main(int argc, char** argv) {
             rgb.reserve(rgba.size() / 4 * 3);
             for (std::size_t i = 0; i < rgba.size(); i += 4)
                 rgb.insert(rgb.end(), {rgba[i], rgba[i + 1], rgba[i + 2]});
-            if (!console::writePng(path, size, size, rgb)) {
-                std::fprintf(stderr, "makeicons: cannot write %s\n", path.c_str());
+            if (const console::Status written = console::writePng(path, size, size, rgb); !written) {
+                std::fprintf(stderr, "makeicons: cannot write %s\n", written.error().c_str());
                 return 1;
             }
         }

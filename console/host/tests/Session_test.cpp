@@ -192,9 +192,16 @@ protected:
                 },
                 stepWait);
         if (!steady && last) {
-            console::writePng((folder / "unsteady-1.png").string(), last->width, last->height, last->rgb);
-            if (auto now = shot(window))
-                console::writePng((folder / "unsteady-2.png").string(), now->width, now->height, now->rgb);
+            EXPECT_EQ(console::writePng((folder / "unsteady-1.png").string(), last->width, last->height,
+                                        last->rgb)
+                              .error(),
+                      "");
+            if (auto now = shot(window)) {
+                EXPECT_EQ(console::writePng((folder / "unsteady-2.png").string(), now->width, now->height,
+                                            now->rgb)
+                                  .error(),
+                          "");
+            }
         }
         return steady;
     }
@@ -218,9 +225,14 @@ protected:
                 },
                 stepWait);
         if (!back && last) {
-            console::writePng((folder / "window-shot.png").string(), last->width, last->height, last->rgb);
-            console::writePng((folder / "expected-shot.png").string(), expected.width, expected.height,
-                              expected.rgb);
+            EXPECT_EQ(console::writePng((folder / "window-shot.png").string(), last->width, last->height,
+                                        last->rgb)
+                              .error(),
+                      "");
+            EXPECT_EQ(console::writePng((folder / "expected-shot.png").string(), expected.width,
+                                        expected.height, expected.rgb)
+                              .error(),
+                      "");
         }
         return back;
     }

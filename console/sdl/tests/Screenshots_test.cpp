@@ -1,5 +1,6 @@
 // Where the window's screenshots go and how they are named to the user.
 #include "console/sdl/Screenshots.h"
+#include "console/Picture.h"
 #include "tests/support/HeadlessRun.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +78,22 @@ TEST(Screenshots, TakeAFreeNameAndAreShownUnderHomeAsTilde) {
     EXPECT_EQ(console::pathForPeople(root / "Pictures" / "s.png"), "~/Pictures/s.png");
     EXPECT_EQ(console::pathForPeople(root.string() + "x/s.png"), root.string() + "x/s.png");
     EXPECT_EQ(console::pathForPeople("/elsewhere/s.png"), "/elsewhere/s.png");
+    fs::remove_all(root);
+}
+
+// The notice names the screenshot as people know it, and why it could not be saved.
+TEST(Screenshots, TheNoticeSaysWhereOrWhyNot) {
+    const fs::path root = fs::canonical(testsupport::scratchFolder());
+    Setting home("HOME", root.string());
+    const fs::path path = root / "Pictures" / "screen_1.png";
+    fs::create_directories(path);
+    const std::vector<std::uint8_t> black(320 * 200 * 3, 0);
+    EXPECT_EQ(console::screenshotNotice(path, console::writePng(path.string(), 320, 200, black)),
+              "Cannot save the screen as ~/Pictures/screen_1.png: is a folder, not a file");
+    fs::remove(path);
+    EXPECT_EQ(console::screenshotNotice(path, console::writePng(path.string(), 320, 200, black)),
+              "Saved the screen as ~/Pictures/screen_1.png");
+    EXPECT_TRUE(fs::is_regular_file(path));
     fs::remove_all(root);
 }
 

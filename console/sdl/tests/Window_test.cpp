@@ -126,7 +126,9 @@ protected:
                 if (best < 0 || wrong < best) {
                     best = wrong;
                     // For a failure: what the window showed, next to the program's files.
-                    console::writePng(shotPath().string(), shot->width, shot->height, shot->rgb);
+                    EXPECT_EQ(console::writePng(shotPath().string(), shot->width, shot->height, shot->rgb)
+                                      .error(),
+                              "");
                 }
                 if (wrong == 0) return 0;
             }
