@@ -1,5 +1,6 @@
 // Measuring speaker sound in samples: where it is loud, how long, at what frequency.
 #pragma once
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -41,6 +42,58 @@ inline std::vector<Run> loudRuns(const std::vector<std::int16_t>& s, int thresho
             runs.push_back({i, i + 1});
     }
     return runs;
+}
+
+// Where the sound crosses zero in [from, to), each crossing placed between its two samples. A
+// speaker tone crosses at every edge of its square wave: twice a period.
+inline std::vector<double> zeroCrossings(const std::vector<std::int16_t>& s, std::size_t from,
+                                         std::size_t to) {
+    std::vector<double> at;
+    for (std::size_t i = from + 1; i < to && i < s.size(); ++i)
+        if ((s[i - 1] < 0) != (s[i] < 0))
+            at.push_back(static_cast<double>(i - 1) + static_cast<double>(s[i - 1]) / (s[i - 1] - s[i]));
+    return at;
+}
+
+// The loud runs, each cut where the tone changes its frequency: two tones that touch (a sweep, or
+// a tone the device had to move up against the one before) are two runs. A change is where the
+// half periods between crossings leave the mean of the tone so far by more than `change` and stay
+// at a new length; its place within the half period that holds it follows from how much of that
+// half period each frequency played. The first half periods of a tone are left out of its mean:
+// there the filters of the speaker are still settling.
+inline std::vector<Run> toneRuns(const std::vector<std::int16_t>& s, double change = 0.05) {
+    constexpr int settling = 2;
+    std::vector<Run> out;
+    auto differs = [change](double a, double b) { return std::abs(a - b) > change * b; };
+    for (const Run& run : loudRuns(s)) {
+        const std::vector<double> at = zeroCrossings(s, run.start, run.end);
+        auto half = [&at](std::size_t k) { return at[k + 1] - at[k]; };
+        std::size_t start = run.start;
+        double sum = 0;  // of the half periods counted since the last change
+        int seen = 0, counted = 0;
+        for (std::size_t k = 0; k + 3 < at.size(); ++k) {
+            if (seen++ < settling) continue;
+            const double old = counted > 0 ? sum / counted : half(k);
+            const double next = half(k + 1);
+            if (!differs(half(k), old) || !differs(next, old) || !differs(half(k + 2), old) ||
+                differs(half(k + 2), next)) {
+                sum += half(k);
+                ++counted;
+                continue;
+            }
+            // half(k) = share * old + (1 - share) * next
+            const double share = std::clamp((half(k) - next) / (old - next), 0.0, 1.0);
+            const auto cut = static_cast<std::size_t>(std::lround(at[k] + share * old));
+            if (cut > start && cut < run.end) {
+                out.push_back({start, cut});
+                start = cut;
+            }
+            sum = 0;
+            seen = counted = 0;
+        }
+        out.push_back({start, run.end});
+    }
+    return out;
 }
 
 // The frequency in the samples [from, to): whole periods between the first and last rising zero

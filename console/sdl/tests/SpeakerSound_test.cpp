@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -94,29 +96,49 @@ TEST(SpeakerFeed, ATooLateToneIsMovedWholeAndANoteOfASweepFollowsItsNeighbour) {
 
 // The sound the probe plays: 440 Hz for a second, a 1-tick tone of 1000 Hz, a rising sweep of
 // ten half-tick notes from 300 to 3000 Hz. A loud stretch lasts its tone and the cone's return to
-// rest after it (up to 2.5 ms), hence 3 ms of room in its length.
+// rest after it (up to 2.5 ms), hence 3 ms of room in its length. The tones are told apart by
+// their frequency, not by the silence between them: a device that runs behind may have to play
+// a tone up against the one before.
 constexpr double lengthRoom = 0.003;
 
-void checkProbeSound(const std::vector<std::int16_t>& s, bool sweepWithoutGaps) {
-    auto runs = sound::loudRuns(s);
-    ASSERT_GE(runs.size(), 3u);
+void checkProbeSound(const std::vector<std::int16_t>& s) {
+    auto runs = sound::toneRuns(s);
+    ASSERT_EQ(runs.size(), 12u) << "the 440 Hz tone, the 1000 Hz tone and ten notes of the sweep";
     EXPECT_NEAR(runs[0].seconds(), 1.0, lengthRoom);
     EXPECT_NEAR(sound::frequency(s, runs[0].start + 4410, runs[0].end - 4410), 440.0, 1.0);
     EXPECT_NEAR(runs[1].seconds(), sound::tick, lengthRoom);
     EXPECT_NEAR(sound::frequency(s, runs[1].start + 100, runs[1].end - 100), 1000.0, 5.0);
-    if (!sweepWithoutGaps) return;
-    ASSERT_EQ(runs.size(), 3u) << "a gap in the sweep";
     const double note = 0.5 * sound::tick;
-    EXPECT_NEAR(runs[2].seconds(), 10 * note, lengthRoom);
-    double previous = 0;
     for (int i = 0; i < 10; ++i) {
-        auto from = runs[2].start + static_cast<std::size_t>((i + 0.15) * note * sound::rate);
-        auto to = runs[2].start + static_cast<std::size_t>((i + 0.85) * note * sound::rate);
-        double f = sound::frequency(s, from, to);
         SCOPED_TRACE("note " + std::to_string(i));
-        EXPECT_GT(f, previous);
-        EXPECT_NEAR(f, 300.0 * (i + 1), 300.0 * (i + 1) * 0.03);
-        previous = f;
+        const sound::Run& run = runs[static_cast<std::size_t>(2 + i)];
+        EXPECT_NEAR(run.seconds(), note, lengthRoom);
+        auto from = run.start + static_cast<std::size_t>(0.15 * note * sound::rate);
+        auto to = run.start + static_cast<std::size_t>(0.85 * note * sound::rate);
+        EXPECT_NEAR(sound::frequency(s, from, to), 300.0 * (i + 1), 300.0 * (i + 1) * 0.03);
+    }
+}
+
+// What a device that runs behind may play: the probe's tones moved up against each other. The
+// analysis must still find each tone, whatever the phase of the wave where the next one begins.
+TEST(SoundAnalysis, TonesThatTouchAreToldApartByTheirFrequency) {
+    for (double longer : {0.0, 0.00017, 0.00041, 0.00093, 0.0013}) {
+        SCOPED_TRACE("the first tone longer by " + std::to_string(longer) + " s");
+        console::SpeakerTrack track;
+        double t = 0.2;
+        auto play = [&](double hz, double seconds) {
+            track.play(hz, t, seconds);
+            t += seconds;
+        };
+        play(440, 1.0 + longer);
+        play(1000, sound::tick);
+        for (int hz = 300; hz <= 3000; hz += 300) play(hz, 0.5 * sound::tick);
+        track.silenceUntil(t + 0.1);
+        ASSERT_EQ(sound::loudRuns(track.samples).size(), 1u);
+        const auto runs = sound::toneRuns(track.samples);
+        ASSERT_EQ(runs.size(), 12u);
+        EXPECT_NEAR(runs[0].seconds(), 1.0 + longer, 0.0005);
+        if (longer == 0.0) checkProbeSound(track.samples);
     }
 }
 
@@ -128,7 +150,10 @@ TEST(SpeakerSound, ToneFrequencyLengthAndSweepInThePcWavFile) {
     options.arguments = {"sound"};
     auto run = testsupport::runHeadless("window_probe", options);
     ASSERT_EQ(run.status, 0) << run.errorOutput;
-    checkProbeSound(sound::readSamples(folder / "sound.wav"), true);
+    const auto samples = sound::readSamples(folder / "sound.wav");
+    checkProbeSound(samples);
+    // On the timeline the notes of the sweep touch: no gap, no pop between them.
+    EXPECT_EQ(sound::loudRuns(samples).size(), 3u) << "a gap in the sweep";
 }
 
 struct TracedTone {
@@ -206,26 +231,26 @@ TEST(SpeakerSound, TheBannersClicksAreHeardAndOrdinaryTonesKeepTheirLevel) {
     EXPECT_LT(titleLoudest, 0.6);
 }
 
+// Runs the sound probe in a window on its own X server; SDL's disk driver writes what the device
+// would play, at the device's pace, to sound.raw in the folder.
+std::optional<int> playProbeInWindow(const xsession::Server& x, const fs::path& folder,
+                                     std::map<std::string, std::string> env = {}) {
+    env.insert({{"DISPLAY", x.display()},
+                {"PC_CONSOLE", "sdl"},
+                {"SDL_AUDIODRIVER", "disk"},
+                {"SDL_DISKAUDIOFILE", (folder / "sound.raw").string()}});
+    return xsession::spawn(testsupport::programPath("window_probe").string(), {"sound"}, folder.string(), env)
+            .waitExit(20);
+}
+
 TEST(SpeakerSound, TheWindowPlaysTheToneAtItsFrequencyAndLength) {
     xsession::Server x;
     std::string error;
     if (!x.start(1024, 768, error)) GTEST_SKIP() << "no X server for the window tests: " << error;
     fs::path folder = testsupport::scratchFolder();
-    // SDL's disk driver writes what the device would play, at the device's pace.
-    auto probe =
-            xsession::spawn(testsupport::programPath("window_probe").string(), {"sound"}, folder.string(),
-                            {{"DISPLAY", x.display()},
-                             {"PC_CONSOLE", "sdl"},
-                             {"SDL_AUDIODRIVER", "disk"},
-                             {"SDL_DISKAUDIOFILE", (folder / "sound.raw").string()}});
-    ASSERT_EQ(probe.waitExit(20), 0);
-    auto samples = sound::readSamples(folder / "sound.raw", true);
-    // The sweep may be moved in parts when the machine holds the program up; its notes keep their lengths.
-    checkProbeSound(samples, false);
-    auto runs = sound::loudRuns(samples);
-    double sweep = 0;
-    for (std::size_t i = 2; i < runs.size(); ++i) sweep += runs[i].seconds();
-    EXPECT_NEAR(sweep, 5 * sound::tick, lengthRoom * (runs.size() - 2));
+    ASSERT_EQ(playProbeInWindow(x, folder), 0);
+    // The device may move a tone that comes late or too far ahead; each keeps its length.
+    checkProbeSound(sound::readSamples(folder / "sound.raw", true));
 }
 
 // A program with PC_SOUND=off plays nothing.
@@ -234,14 +259,7 @@ TEST(SpeakerSound, PcSoundOffMutesTheWindow) {
     std::string error;
     if (!x.start(1024, 768, error)) GTEST_SKIP() << "no X server for the window tests: " << error;
     fs::path folder = testsupport::scratchFolder();
-    auto probe =
-            xsession::spawn(testsupport::programPath("window_probe").string(), {"sound"}, folder.string(),
-                            {{"DISPLAY", x.display()},
-                             {"PC_CONSOLE", "sdl"},
-                             {"PC_SOUND", "off"},
-                             {"SDL_AUDIODRIVER", "disk"},
-                             {"SDL_DISKAUDIOFILE", (folder / "sound.raw").string()}});
-    ASSERT_EQ(probe.waitExit(20), 0);
+    ASSERT_EQ(playProbeInWindow(x, folder, {{"PC_SOUND", "off"}}), 0);
     EXPECT_FALSE(fs::exists(folder / "sound.raw"));
 }
 
