@@ -9,6 +9,7 @@
 #include "console/Speaker.h"
 #include "console/Timing.h"
 #include "console/Trace.h"
+#include "console/WavFile.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -177,28 +178,33 @@ void chooseBackend(bool preferTerminal) {
     }
 }
 
+// The recording up to now, when the program ends or another takes over.
+void saveRecording() {
+    if (wavPath.empty()) return;
+    wavTrack.silenceUntil(theState.now);
+    if (Status written = writeWav(wavPath, wavTrack.samples, wavTrack.synth.sampleRate); !written)
+        printError("cannot write the sound file " + written.error());
+}
+
 void finish() {
     ConsoleState& s = theState;
-    if (!wavPath.empty()) {
-        wavTrack.silenceUntil(s.now);
-        if (!writeWav(wavPath, wavTrack.samples, wavTrack.synth.sampleRate))
-            printError("cannot write the sound file " + wavPath);
-    }
+    saveRecording();
     if (s.backend) s.backend->shutdown(s);
     trace::close();
 }
 
-// A program that takes over after a handover reads the rest of the samples from the file.
+// A program that takes over after a handover goes on with the recording the one before wrote.
+// One that cannot read it records nothing, so that the recording is not replaced by its end.
 void loadWavPrefix() {
-    std::ifstream in(wavPath, std::ios::binary);
-    if (!in) return;
-    in.seekg(0, std::ios::end);
-    auto size = static_cast<long>(in.tellg());
-    if (size <= 44) return;
-    wavTrack.samples.resize(static_cast<std::size_t>(size - 44) / 2);
-    in.seekg(44);
-    in.read(reinterpret_cast<char*>(wavTrack.samples.data()),
-            static_cast<std::streamsize>(wavTrack.samples.size() * 2));
+    ReadFailure failure{};
+    Result<std::vector<std::int16_t>> samples = readWavSamples(wavPath, &failure);
+    if (!samples) {
+        if (failure == ReadFailure::missing) return;
+        printError(theState.programName + ": cannot go on with the sound file " + samples.error());
+        wavPath.clear();
+        return;
+    }
+    wavTrack.samples = std::move(*samples);
     wavTrack.sampleTime = static_cast<double>(wavTrack.samples.size()) / wavTrack.synth.sampleRate;
 }
 
@@ -454,11 +460,8 @@ void prepareTakeover() {
             stopProgram("cannot hand the keys over in " + keysPath + ": " + std::strerror(errno));
         setenv("PC_KEYS", keysPath.c_str(), 1);
         setenv("PC_KEYS_HANDOVER", "1", 1);
-        if (!wavPath.empty()) {
-            wavTrack.silenceUntil(s.now);
-            writeWav(wavPath, wavTrack.samples, wavTrack.synth.sampleRate);
-            wavPath.clear();
-        }
+        saveRecording();
+        wavPath.clear();
         trace::close();
     } else {
         finish();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace console {
 namespace {
@@ -65,28 +64,6 @@ void SpeakerTrack::play(double hz, double start, double seconds) {
             std::llround((std::max(start, sampleTime) + seconds) * synth.sampleRate));
     if (end > samples.size()) synth.render(hz, end - samples.size(), samples);
     sampleTime = std::max(start, sampleTime) + seconds;
-}
-
-bool writeWav(const std::string& path, const std::vector<std::int16_t>& samples, int sampleRate) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    auto u32 = [&](std::uint32_t v) { std::fwrite(&v, 4, 1, f); };
-    auto u16 = [&](std::uint16_t v) { std::fwrite(&v, 2, 1, f); };
-    std::uint32_t dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
-    std::fwrite("RIFF", 1, 4, f);
-    u32(36 + dataBytes);
-    std::fwrite("WAVEfmt ", 1, 8, f);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(static_cast<std::uint32_t>(sampleRate));
-    u32(static_cast<std::uint32_t>(sampleRate * 2));
-    u16(2);
-    u16(16);
-    std::fwrite("data", 1, 4, f);
-    u32(dataBytes);
-    std::fwrite(samples.data(), 2, samples.size(), f);
-    return std::fclose(f) == 0;
 }
 
 }  // namespace console

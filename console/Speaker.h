@@ -1,9 +1,8 @@
 // The PC speaker's sound: a square wave with band-limited edges between the speaker off and on,
 // through the gentle filters of a small speaker (high-pass near 120 Hz, low-pass near 5 kHz). The window backend plays it and
-// PC_WAV writes the same samples, so what a test measures is what a player hears.
+// PC_WAV writes the same samples (console/WavFile.h), so what a test measures is what a player hears.
 #pragma once
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace console {
@@ -29,7 +28,5 @@ struct SpeakerTrack {
     void play(double hz, double start, double seconds);
     void silenceUntil(double time);
 };
-
-bool writeWav(const std::string& path, const std::vector<std::int16_t>& samples, int sampleRate);
 
 }  // namespace console
