@@ -248,7 +248,10 @@ void start(std::string_view programName, bool preferTerminal) {
         s.clockBase = localNow();
     }
     unsetenv("PC_HANDOVER");
-    if (const char* t = std::getenv("PC_TRACE"); t && *t) trace::open(t, handover);
+    if (const char* t = std::getenv("PC_TRACE"); t && *t) {
+        if (Status opened = trace::open(t, handover); !opened)
+            printError(s.programName + ": cannot write the trace file " + opened.error());
+    }
     if (const char* w = std::getenv("PC_WAV"); w && *w) {
         wavPath = w;
         if (handover) loadWavPrefix();

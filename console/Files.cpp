@@ -71,7 +71,7 @@ Status writeAll(int fd, std::string_view bytes, const std::string& name) {
             if (errno == EINTR) {
                 continue;
             }
-            return fail(name + ": cannot be written (" + writeErrorText(errno) + ")");
+            return writeError(name, errno);
         }
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
@@ -138,7 +138,7 @@ Status FileDescriptor::close(std::string_view name) {
     }
     // On Linux the descriptor is gone even when close is interrupted: no retry.
     if (::close(release()) != 0 && errno != EINTR) {
-        return fail(std::string(name) + ": cannot be written (" + writeErrorText(errno) + ")");
+        return writeError(name, errno);
     }
     return {};
 }
@@ -298,11 +298,11 @@ Result<AtomicFile> AtomicFile::create(const std::string& path, WriteOptions opti
             if (errno == EEXIST) {
                 continue;
             }
-            return fail(path + ": cannot be written (" + writeErrorText(errno) + ")");
+            return writeError(path, errno);
         }
         AtomicFile file(path, std::move(temporary), std::move(fd), options);
         if (::fchmod(file.fd_.get(), options.mode) != 0) {
-            return fail(path + ": cannot be written (" + std::strerror(errno) + ")");
+            return writeError(path, errno);
         }
         return file;
     }
@@ -325,7 +325,7 @@ Status AtomicFile::close() {
     }
     if (options_.sync && ::fsync(fd_.get()) != 0) {
         failed_ = true;
-        return fail(path_ + ": cannot be written (" + writeErrorText(errno) + ")");
+        return writeError(path_, errno);
     }
     Status closed = fd_.close(path_);
     failed_ = failed_ || !closed;
@@ -433,6 +433,10 @@ Status writeFilesAtomically(const std::vector<std::pair<std::string, std::string
     }
     removeBackups();
     return {};
+}
+
+Error writeError(std::string_view name, int error) {
+    return fail(std::string(name) + ": cannot be written (" + writeErrorText(error) + ")");
 }
 
 std::string visibleText(std::string_view text) {

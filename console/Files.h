@@ -126,6 +126,10 @@ Status writeFileAtomically(const std::string& path, std::string_view bytes, Writ
 Status writeFilesAtomically(const std::vector<std::pair<std::string, std::string>>& files,
                             WriteOptions options = {});
 
+// "NAME: cannot be written (reason)", the message of a failed write, for writers of their own:
+// a full disk is "no space left on the disk".
+Error writeError(std::string_view name, int error);
+
 // The text with every byte a terminal could act on shown escaped: control characters as \t, \n,
 // \r or \xHH, DEL and bytes that are not well-formed UTF-8 as \xHH, the C1 controls as \u0080 to
 // \u009f. Backslashes and printable UTF-8 are kept.

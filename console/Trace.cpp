@@ -4,6 +4,7 @@
 #include "console/Cp437.h"
 #include "console/Files.h"
 
+#include <cerrno>
 #include <cstdio>
 
 namespace console::trace {
@@ -29,13 +30,21 @@ void appendJsonString(std::string& out, std::string_view text) {
     }
     out += '"';
 }
+
+// A trace cut short (a full disk) would make a test read a wrong story: said once, by name, and
+// nothing more is written after the line that failed.
+void report(const Status& written) {
+    if (!written) printError("trace file " + written.error());
+}
+
 }  // namespace
 
-void open(const std::string& path, bool append) {
+Status open(const std::string& path, bool append) {
     close();
     file = CFile(std::fopen(path.c_str(), append ? "a" : "w"));
     filePath = path;
-    if (!file.isOpen()) printError("cannot write the trace file " + path);
+    if (!file.isOpen()) return writeError(path, errno);
+    return {};
 }
 
 bool enabled() { return file.isOpen(); }
@@ -62,12 +71,13 @@ void event(std::string_view op, std::initializer_list<Field> fields) {
         }
     }
     line += "}\n";
-    std::fputs(line.c_str(), file.get());
+    if (std::fputs(line.c_str(), file.get()) < 0) {
+        const Error failed = writeError(filePath, errno);
+        (void)file.close(filePath);  // the error is the one just seen
+        report(failed);
+    }
 }
 
-void close() {
-    // A trace cut short (a full disk) would make a test read a wrong story: say so.
-    if (Status closed = file.close(filePath); !closed) printError("trace file " + closed.error());
-}
+void close() { report(file.close(filePath)); }
 
 }  // namespace console::trace

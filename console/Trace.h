@@ -1,5 +1,7 @@
 // The console trace: one JSON object a line for each console event (PC_TRACE=FILE).
 #pragma once
+#include "console/Result.h"
+
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -13,7 +15,10 @@ struct Field {
     Value value;
 };
 
-void open(const std::string& path, bool append);
+// Lines are streamed as they come, so that a trace shows what happened up to a crash and the
+// program that takes over appends to it; every write is checked, and the first that fails is
+// reported once, by name, and ends the trace.
+Status open(const std::string& path, bool append);
 bool enabled();
 // Writes {"t": <now>, "op": op, fields...}. Strings are code page 437 and written as UTF-8.
 void event(std::string_view op, std::initializer_list<Field> fields = {});

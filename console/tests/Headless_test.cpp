@@ -2,6 +2,7 @@
 // limit, and picture files.
 #include "console/ConsoleState.h"
 #include "console/Picture.h"
+#include "console/Trace.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/HeadlessRun.h"
 #include "tests/support/InProcess.h"
@@ -52,6 +53,23 @@ TEST(Headless, TraceRecordsEveryConsoleEvent) {
         ASSERT_GE(t, last) << line;
         last = t;
     }
+}
+
+// The trace is streamed: a write that fails is said once, by name, and ends the trace.
+TEST(Headless, ATraceThatCannotBeWrittenIsNamedOnce) {
+    testsupport::startHeadlessConsole();
+    const fs::path folder = testsupport::scratchFolder();
+    EXPECT_EQ(console::trace::open(folder.string() + "/none/trace.jsonl", false).error(),
+              folder.string() + "/none/trace.jsonl: cannot be written (No such file or directory)");
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    ASSERT_TRUE(console::trace::open("/dev/full", false));
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 10000 && console::trace::enabled(); ++i) console::trace::event("line", {{"x1", 1LL}});
+    console::trace::event("line", {{"x1", 2LL}});
+    console::trace::close();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "trace file /dev/full: cannot be written (no space left on the disk)\n");
+    EXPECT_FALSE(console::trace::enabled());
 }
 
 TEST(Headless, SnapshotMatchesTheKnownDrawingPixelForPixel) {

@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 namespace quiz {
 
@@ -148,7 +149,8 @@ std::vector<std::string> traceOf(const std::string& keys, const std::function<vo
     std::vector<std::string> texts;
     for (char k : keys) texts.emplace_back(1, k);
     fs::path file = testsupport::scratchFolder() / "trace.jsonl";
-    console::trace::open(file.string(), false);
+    if (console::Status opened = console::trace::open(file.string(), false); !opened)
+        throw std::runtime_error(opened.error());
     for (const std::string& k : texts) console::state().keys.push_back(k);
     action();
     console::trace::close();
