@@ -93,28 +93,31 @@ std::string displayLine(int item, std::string_view label) {
     return " " + std::to_string(item) + "  " + std::string(label);
 }
 
-std::string parseMenuFile(std::string_view bytes, MenuFileContent& content) {
-    content = MenuFileContent{};
+console::Result<MenuFileContent> parseMenuFile(std::string_view bytes, std::string_view fileName) {
+    const auto unusable = [&](const std::string& why) {
+        return console::fail(std::string(fileName) + " " + why);
+    };
+    MenuFileContent content;
     LoadedMenu& menu = content.menu;
     LineReader reader{bytes};
     std::string countLine;
     if (!reader.next(menu.menuTitle) || !reader.next(countLine)) {
-        return "ends before its item count (lines must end in CR LF)";
+        return unusable("ends before its item count (lines must end in CR LF)");
     }
     if (countLine.empty()) {
-        return "its item count line is empty";
+        return unusable("its item count line is empty");
     }
     const long count = numberOf(countLine);
     if (count < 1 || count > maxItems) {
-        return "its item count must be 1 to 9, not " + std::to_string(count);
+        return unusable("its item count must be 1 to 9, not " + std::to_string(count));
     }
     if (!reader.next(menu.optionsLine)) {
-        return "ends before its options line";
+        return unusable("ends before its options line");
     }
     std::string line;
     for (int c = 0; c < colourCount; ++c) {
         if (!reader.next(line)) {
-            return "ends inside its colour lines";
+            return unusable("ends inside its colour lines");
         }
         content.colourNumbers[c] = numberOf(line);
     }
@@ -123,7 +126,7 @@ std::string parseMenuFile(std::string_view bytes, MenuFileContent& content) {
         MenuItem& item = menu.items[i];
         const std::string endsInside = "ends inside item " + std::to_string(i);
         if (!reader.next(item.kind) || !reader.next(item.label)) {
-            return endsInside;
+            return unusable(endsInside);
         }
         if (item.label.size() > maxLabelLength) {
             item.label.resize(maxLabelLength);
@@ -134,7 +137,7 @@ std::string parseMenuFile(std::string_view bytes, MenuFileContent& content) {
         }
         while (item.commands.size() < maxCommands) {
             if (!reader.next(line)) {
-                return endsInside;
+                return unusable(endsInside);
             }
             if (line.empty()) {
                 break;
@@ -146,8 +149,8 @@ std::string parseMenuFile(std::string_view bytes, MenuFileContent& content) {
     const std::size_t slotsEnd =
             content.binaryStart + 1 + passwordLength * (static_cast<std::size_t>(menu.itemCount) + 1);
     if (slotsEnd > bytes.size()) {
-        return "has no room for its password slots (" + std::to_string(bytes.size()) + " bytes, needs " +
-               std::to_string(slotsEnd) + ")";
+        return unusable("has no room for its password slots (" + std::to_string(bytes.size()) +
+                        " bytes, needs " + std::to_string(slotsEnd) + ")");
     }
     for (int slot = 0; slot <= menu.itemCount; ++slot) {
         menu.itemPasswords[slot] =
@@ -157,7 +160,7 @@ std::string parseMenuFile(std::string_view bytes, MenuFileContent& content) {
         menu.displayLines[i] = displayLine(i, menu.items[i].label);
     }
     content.lastEight = verifierFrom(bytes.substr(bytes.size() - passwordLength));
-    return "";
+    return content;
 }
 
 std::string writeMenuFile(const MenuFileContent& content, const Verifier* master) {

@@ -7,6 +7,7 @@
 // disagree. Nothing here touches the screen or the file system.
 #pragma once
 
+#include "console/Result.h"
 #include "menu/RuntimeState.h"
 
 #include <array>
@@ -32,10 +33,10 @@ struct MenuFileContent {
     bool labelsCut = false;                         // a label was longer than 30 characters and was cut
 };
 
-// Fills `content` from the bytes of a menu file. Returns "" on success, else what makes the
-// file unusable, worded to follow the file name ("ends inside item 3"). Never reads outside
-// `bytes`. Labels over 30 characters are cut to 30.
-std::string parseMenuFile(std::string_view bytes, MenuFileContent& content);
+// The content of a menu file's bytes, or what makes the file unusable, after its name
+// ("GAMES.WFM ends inside item 3"). Never reads outside `bytes`. Labels over 30 characters are
+// cut to 30.
+console::Result<MenuFileContent> parseMenuFile(std::string_view bytes, std::string_view fileName);
 
 // The bytes of a menu file for `content.menu` and `content.colourNumbers`; `master` is appended
 // as the last 8 bytes when given (the main menu). The content must already be valid: lines

@@ -25,19 +25,17 @@ void defaultColours(RuntimeState& state) {
     state.shadowAttr = 8;
 }
 
-std::string readMenuFile(std::string_view baseName, MenuFileContent& content) {
-    content = MenuFileContent{};
+console::Result<MenuFileContent> readMenuFile(std::string_view baseName) {
     if (!platform::isPlainFileName(baseName)) {
-        return "The menu name \"" + std::string(baseName) + "\" is not a plain file name";
+        return console::fail("The menu name \"" + std::string(baseName) + "\" is not a plain file name");
     }
     const std::string fileName = menuFileName(baseName);
-    bool missing = false;
-    const console::Result<std::string> bytes = platform::readWholeFile(fileName, largestMenuFile, &missing);
+    const console::Result<std::string> bytes =
+            platform::readWholeFile(fileName, largestMenuFile, fileName + " is not in the home directory");
     if (!bytes) {
-        return missing ? fileName + " is not in the home directory" : bytes.error();
+        return console::fail(bytes.error());
     }
-    const std::string problem = parseMenuFile(*bytes, content);
-    return problem.empty() ? "" : fileName + " " + problem;
+    return parseMenuFile(*bytes, fileName);
 }
 
 void applyMenu(RuntimeState& state, const MenuFileContent& content) {
@@ -64,28 +62,25 @@ void applyMenu(RuntimeState& state, const MenuFileContent& content) {
     }
 }
 
-bool readMasterPassword(RuntimeState& state) {
+void readMasterPassword(RuntimeState& state) {
     const console::Result<std::string> bytes =
             platform::readWholeFile(menuFileName(mainMenuName), largestMenuFile);
-    if (!bytes || bytes->size() < passwordLength) {
-        return false;
+    if (bytes && bytes->size() >= passwordLength) {
+        state.masterPassword = verifierFrom(std::string_view(*bytes).substr(bytes->size() - passwordLength));
     }
-    state.masterPassword = verifierFrom(std::string_view(*bytes).substr(bytes->size() - passwordLength));
-    return true;
 }
 
 LoadStatus loadMenu(RuntimeState& state) {
     state.menu = LoadedMenu{};
-    MenuFileContent content;
-    const std::string problem = readMenuFile(state.currentMenu, content);
-    if (!problem.empty()) {
+    const console::Result<MenuFileContent> content = readMenuFile(state.currentMenu);
+    if (!content) {
         if (isMainMenu(state)) {
-            buildAllStop(state, problem);
+            buildAllStop(state, content.error());
         }
-        showMenuFault(state, problem);
+        showMenuFault(state, content.error());
         return LoadStatus::unusable;
     }
-    applyMenu(state, content);
+    applyMenu(state, *content);
     return LoadStatus::loaded;
 }
 

@@ -20,18 +20,18 @@ enum class LoadStatus {
 // through buildAllStop.
 LoadStatus loadMenu(RuntimeState& state);
 
-// Reads and checks a menu file without touching the state. "" on success, else a message that
-// names the file ("GAMES.WFM ends inside item 3").
-std::string readMenuFile(std::string_view baseName, MenuFileContent& content);
+// Reads and checks a menu file without touching the state; a failure names the file
+// ("GAMES.WFM ends inside item 3").
+console::Result<MenuFileContent> readMenuFile(std::string_view baseName);
 
 // Puts a read menu into the state: colours through fixColour (a colour 0 asks for the whole
 // default palette), the options line over the present options, and the master password: the
 // main menu's from its own bytes, a submenu's from "MENU.WFM".
 void applyMenu(RuntimeState& state, const MenuFileContent& content);
 
-// Re-reads the master password slot, the last 8 bytes of "MENU.WFM". False (the slot unchanged)
-// when the file cannot be read.
-bool readMasterPassword(RuntimeState& state);
+// Re-reads the master password slot, the last 8 bytes of "MENU.WFM". A file that cannot be read
+// leaves the slot as it was: the lock never opens because a file went away.
+void readMasterPassword(RuntimeState& state);
 
 bool isMainMenu(const RuntimeState& state);
 

@@ -202,15 +202,16 @@ bool removeFile(std::string_view dosName) {
     return !path.empty() && fs::remove(path, error) && !error;
 }
 
-console::Result<std::string> readWholeFile(std::string_view dosName, std::size_t limit, bool* missing) {
+console::Result<std::string> readWholeFile(std::string_view dosName, std::size_t limit,
+                                           std::string_view whenMissing) {
     const std::string path = hostPath(dosName);
     console::ReadFailure failure = console::ReadFailure::none;
     console::Result<std::string> bytes =
             path.empty() ? console::Result<std::string>(
                                    console::fail(std::string(dosName) + ": is not on drive C"))
                          : console::readWholeFile(path, limit, &failure, dosName);
-    if (missing != nullptr) {
-        *missing = path.empty() || failure == console::ReadFailure::missing;
+    if (!bytes && !whenMissing.empty() && (path.empty() || failure == console::ReadFailure::missing)) {
+        return console::fail(std::string(whenMissing));
     }
     return bytes;
 }

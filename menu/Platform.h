@@ -55,10 +55,10 @@ bool removeFile(std::string_view dosName);
 
 inline constexpr std::size_t largestReadFile = 1 << 20;
 // The whole of a regular file of at most `limit` bytes, or why not, the message naming the file by
-// its DOS name ("GAMES.WFM: is a folder, not a file"); *missing, when given, tells a file that is
-// not there from one that cannot be read.
+// its DOS name ("GAMES.WFM: is a folder, not a file"). `whenMissing`, when given, is the message
+// for a file that is not there (or not on drive C), which callers often word their own way.
 console::Result<std::string> readWholeFile(std::string_view dosName, std::size_t limit = largestReadFile,
-                                           bool* missing = nullptr);
+                                           std::string_view whenMissing = {});
 
 // The program that runs commands and the interactive shell.
 std::string commandInterpreter();

@@ -8,10 +8,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    menu::MenuFileContent content;
-    if (!menu::parseMenuFile(bytes, content).empty()) {
+    const console::Result<menu::MenuFileContent> parsed = menu::parseMenuFile(bytes, "FUZZ.WFM");
+    if (!parsed) {
         return 0;
     }
+    const menu::MenuFileContent& content = *parsed;
     const menu::LoadedMenu& m = content.menu;
     if (m.itemCount < 1 || m.itemCount > menu::maxItems) std::abort();
     for (int i = 1; i <= m.itemCount; ++i) {
@@ -28,8 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // again, the menu is the same.
     if (!content.labelsCut) {
         const std::string again = menu::writeMenuFile(content, &content.lastEight);
-        menu::MenuFileContent reread;
-        if (!menu::parseMenuFile(again, reread).empty()) std::abort();
+        const console::Result<menu::MenuFileContent> parsedAgain = menu::parseMenuFile(again, "FUZZ.WFM");
+        if (!parsedAgain) std::abort();
+        const menu::MenuFileContent& reread = *parsedAgain;
         for (int i = 1; i <= m.itemCount; ++i) {
             if (reread.menu.items[i].commands != m.items[i].commands) std::abort();
             if (reread.menu.items[i].label != m.items[i].label) std::abort();

@@ -56,9 +56,9 @@ Compiled compile(const std::string& source) {
 }
 
 menu::MenuFileContent load(const std::string& bytes) {
-    menu::MenuFileContent content;
-    EXPECT_EQ(menu::parseMenuFile(bytes, content), "");
-    return content;
+    const console::Result<menu::MenuFileContent> content = menu::parseMenuFile(bytes, "T.WFM");
+    EXPECT_TRUE(content) << content.error();
+    return content ? *content : menu::MenuFileContent{};
 }
 
 TEST(Compiler, SourceToFilesToLoadedMenus) {
@@ -109,9 +109,9 @@ TEST(Compiler, TheDumpCompilesBackToTheSameBytes) {
     ASSERT_TRUE(first.diagnostics.errors.empty()) << first.diagnostics.errors.front();
     std::string dumped;
     for (const auto& [name, bytes] : first.files) {
-        std::string error;
-        dumped += menuc::dumpMenuFile(bytes, name, error);
-        ASSERT_EQ(error, "");
+        const console::Result<std::string> text = menuc::dumpMenuFile(bytes, name);
+        ASSERT_TRUE(text) << text.error();
+        dumped += *text;
     }
     const Compiled second = compile(dumped);
     ASSERT_TRUE(second.diagnostics.errors.empty()) << second.diagnostics.errors.front() << "\n" << dumped;

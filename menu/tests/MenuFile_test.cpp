@@ -18,6 +18,13 @@ std::string crlf(const std::vector<std::string>& lines) {
     return out;
 }
 
+// The content of bytes that must parse.
+MenuFileContent parsed(const std::string& bytes) {
+    const console::Result<MenuFileContent> content = menu::parseMenuFile(bytes, "T.WFM");
+    EXPECT_TRUE(content) << content.error();
+    return content ? *content : MenuFileContent{};
+}
+
 std::string slot(const std::string& eight) { return eight.substr(0, 8); }
 
 // The header lines of a menu: title, count, options, eight colours.
@@ -42,8 +49,7 @@ TEST(MenuFile, AnItemWithTwentyCommandLinesIsFollowedAtOnceByTheNextKindLine) {
     lines.insert(lines.end(), {"P", "Next", "dir", ""});
     const std::string bytes = crlf(lines) + binary(2);
 
-    MenuFileContent content;
-    ASSERT_EQ(menu::parseMenuFile(bytes, content), "");
+    const MenuFileContent content = parsed(bytes);
     const menu::LoadedMenu& m = content.menu;
     ASSERT_EQ(m.itemCount, 2);
     ASSERT_EQ(m.items[1].commands.size(), 20u);
@@ -58,8 +64,7 @@ TEST(MenuFile, AnItemWithTwentyCommandLinesIsFollowedAtOnceByTheNextKindLine) {
 TEST(MenuFile, TitleStaysEmptyAndAnEmptyLabelEndsItsItemAtOnce) {
     std::vector<std::string> lines = header("", "2", "219");
     lines.insert(lines.end(), {"P", "", "M", "Sub", "GAMES", ""});
-    MenuFileContent content;
-    ASSERT_EQ(menu::parseMenuFile(crlf(lines) + binary(2), content), "");
+    const MenuFileContent content = parsed(crlf(lines) + binary(2));
     EXPECT_EQ(content.menu.menuTitle, "");
     EXPECT_TRUE(content.menu.items[1].commands.empty());
     EXPECT_EQ(content.menu.items[2].kind, "M");
@@ -70,8 +75,7 @@ TEST(MenuFile, PasswordSlotsFollowTheSkippedByteAndTheMasterIsTheLastEightBytes)
     std::vector<std::string> lines = header("T", "2", "176");
     lines.insert(lines.end(), {"P", "One", "a", "", "P", "Two", "b", ""});
     const std::string bytes = crlf(lines) + "\x1A" + "MENUSLOT" + "ITEM1..." + "ITEM2..." + "MASTER!!";
-    MenuFileContent content;
-    ASSERT_EQ(menu::parseMenuFile(bytes, content), "");
+    const MenuFileContent content = parsed(bytes);
     EXPECT_EQ(content.menu.itemPasswords[0], menu::verifierFrom("MENUSLOT"));
     EXPECT_EQ(content.menu.itemPasswords[1], menu::verifierFrom("ITEM1..."));
     EXPECT_EQ(content.menu.itemPasswords[2], menu::verifierFrom("ITEM2..."));
@@ -128,8 +132,7 @@ TEST(MenuFile, OptionsLine) {
 TEST(MenuFile, LongLabelsAreCutToThirtyCharacters) {
     std::vector<std::string> lines = header("T", "1", "176");
     lines.insert(lines.end(), {"P", std::string(40, 'L'), "run", ""});
-    MenuFileContent content;
-    ASSERT_EQ(menu::parseMenuFile(crlf(lines) + binary(1), content), "");
+    const MenuFileContent content = parsed(crlf(lines) + binary(1));
     EXPECT_EQ(content.menu.items[1].label, std::string(30, 'L'));
     EXPECT_EQ(content.menu.displayLines[1], " 1  " + std::string(30, 'L'));
     EXPECT_TRUE(content.labelsCut);
@@ -161,9 +164,10 @@ TEST(MenuFile, FilesThatCannotBeUsedAreNamedByWhatIsWrong) {
              "no room for its password slots"},
     };
     for (const Case& c : cases) {
-        MenuFileContent content;
-        const std::string problem = menu::parseMenuFile(c.bytes, content);
-        EXPECT_NE(problem.find(c.message), std::string::npos) << c.name << ": " << problem;
+        const console::Result<MenuFileContent> result = menu::parseMenuFile(c.bytes, "T.WFM");
+        ASSERT_FALSE(result) << c.name;
+        EXPECT_EQ(result.error().find("T.WFM "), 0u) << result.error();
+        EXPECT_NE(result.error().find(c.message), std::string::npos) << c.name << ": " << result.error();
     }
 }
 
@@ -171,13 +175,12 @@ TEST(MenuFile, EveryCutOfAGoodFileIsRefusedWithoutReadingPastItsEnd) {
     std::vector<std::string> lines = header("Cut", "2", "176*300=8");
     lines.insert(lines.end(), {"P", "One", "a", "b", "", "M", "Two", "SUB", ""});
     const std::string bytes = crlf(lines) + binary(2, "MASTERPW");
-    MenuFileContent content;
-    ASSERT_EQ(menu::parseMenuFile(bytes, content), "");
+    const MenuFileContent content = parsed(bytes);
     const std::size_t slotsEnd = crlf(lines).size() + 1 + 8 * 3;
     for (std::size_t length = 0; length < slotsEnd; ++length) {
         // A copy of exactly `length` bytes, so that a read past it is caught by the sanitizers.
         const std::vector<char> cut(bytes.begin(), bytes.begin() + static_cast<long>(length));
-        EXPECT_NE(menu::parseMenuFile(std::string_view(cut.data(), cut.size()), content), "") << length;
+        EXPECT_FALSE(menu::parseMenuFile(std::string_view(cut.data(), cut.size()), "CUT.WFM")) << length;
     }
 }
 
@@ -190,8 +193,7 @@ TEST(MenuFile, WritingWhatWasReadGivesTheSameBytes) {
     for (int i = 0; i < 20; ++i) lines.push_back("line " + std::to_string(i));
     const std::string master = "MASTER!!";
     const std::string bytes = crlf(lines) + binary(3, master);
-    MenuFileContent content;
-    ASSERT_EQ(menu::parseMenuFile(bytes, content), "");
+    const MenuFileContent content = parsed(bytes);
     const menu::Verifier m = menu::verifierFrom(master);
     EXPECT_EQ(menu::writeMenuFile(content, &m), bytes);
 }

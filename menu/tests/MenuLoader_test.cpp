@@ -135,17 +135,17 @@ TEST_F(Loader, TheMasterPasswordComesFromTheEndOfTheMainMenuFile) {
     EXPECT_EQ(state_.menu.items[1].label, "Item");
     EXPECT_EQ(state_.menu.displayLines[1], " 1  Item");
     fs::remove("menu.wfm");
-    EXPECT_FALSE(menu::readMasterPassword(state_));
+    menu::readMasterPassword(state_);
     EXPECT_EQ(state_.masterPassword, menu::verifierFrom("SECRET!!"));  // left as it was
 
     // The main menu gives its own master slot: the one of the bytes loaded, even when the file
     // has changed since.
     write("MENU.WFM", menuBytes("176", fixedColours, "LOADED!!"));
-    menu::MenuFileContent content;
-    ASSERT_EQ(menu::readMenuFile("MENU", content), "");
+    const console::Result<menu::MenuFileContent> content = menu::readMenuFile("MENU");
+    ASSERT_TRUE(content) << content.error();
     write("MENU.WFM", menuBytes("176", fixedColours, "CHANGED!"));
     state_.currentMenu = "MENU";
-    menu::applyMenu(state_, content);
+    menu::applyMenu(state_, *content);
     EXPECT_EQ(state_.masterPassword, menu::verifierFrom("LOADED!!"));
 }
 
@@ -174,8 +174,9 @@ TEST_F(Loader, AnUnusableSubmenuIsNamedOnTheScreenAndReportedToTheCaller) {
     fs::create_symlink("/proc/self/mem", "FAILING.WFM");
     for (const Case& c : cases) {
         if (!c.bytes.empty()) write(c.name + ".WFM", c.bytes);
-        menu::MenuFileContent content;
-        EXPECT_EQ(menu::readMenuFile(c.name, content), c.shown);
+        const console::Result<menu::MenuFileContent> content = menu::readMenuFile(c.name);
+        ASSERT_FALSE(content) << c.name;
+        EXPECT_EQ(content.error(), c.shown);
         console::typeAhead("x");  // the key that closes the message
         state_.currentMenu = c.name;
         const std::string before = rowText(12);

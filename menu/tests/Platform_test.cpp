@@ -107,17 +107,14 @@ TEST_F(InScratchFolder, CurrentDirectoryIsTheDosFormOfTheLinuxOne) {
 
 TEST_F(InScratchFolder, ReadWholeFileAndRemoveFile) {
     EXPECT_EQ(platform::readWholeFile("trail").value(), "x");
-    bool missing = true;
-    EXPECT_EQ(platform::readWholeFile("folder.wfm", 10, &missing).error(),
-              "folder.wfm: is a folder, not a file");
-    EXPECT_FALSE(missing);
-    EXPECT_EQ(platform::readWholeFile("trail", 0, &missing).error(),
+    // The caller's words for a missing file, and only for one.
+    const std::string gone = "not here";
+    EXPECT_EQ(platform::readWholeFile("folder.wfm", 10, gone).error(), "folder.wfm: is a folder, not a file");
+    EXPECT_EQ(platform::readWholeFile("trail", 0, gone).error(),
               "trail: is over the limit of 0 bytes for this file");
-    EXPECT_FALSE(missing);
-    EXPECT_FALSE(platform::readWholeFile("NONE", 10, &missing));
-    EXPECT_TRUE(missing);
-    EXPECT_FALSE(platform::readWholeFile("D:\\TRAIL", 10, &missing));
-    EXPECT_TRUE(missing);
+    EXPECT_EQ(platform::readWholeFile("NONE", 10, gone).error(), gone);
+    EXPECT_EQ(platform::readWholeFile("D:\\TRAIL", 10, gone).error(), gone);
+    EXPECT_EQ(platform::readWholeFile("D:\\TRAIL", 10).error(), "D:\\TRAIL: is not on drive C");
     EXPECT_TRUE(platform::removeFile("TRAIL"));
     EXPECT_FALSE(platform::anyFileMatches("Trail"));
     EXPECT_FALSE(platform::removeFile("TRAIL"));

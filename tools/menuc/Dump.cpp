@@ -33,13 +33,12 @@ std::string baseNameOf(const std::string& fileName) {
 
 }  // namespace
 
-std::string dumpMenuFile(std::string_view bytes, const std::string& fileName, std::string& error) {
-    menu::MenuFileContent content;
-    const std::string problem = menu::parseMenuFile(bytes, content);
-    if (!problem.empty()) {
-        error = fileName + " " + problem;
-        return "";
+console::Result<std::string> dumpMenuFile(std::string_view bytes, const std::string& fileName) {
+    const console::Result<menu::MenuFileContent> parsed = menu::parseMenuFile(bytes, fileName);
+    if (!parsed) {
+        return console::fail(parsed.error());
     }
+    const menu::MenuFileContent& content = *parsed;
     const menu::LoadedMenu& m = content.menu;
     const std::string base = baseNameOf(fileName);
     std::string out = "# " + fileName + "\n";

@@ -2,6 +2,8 @@
 // the menu files the runtime reads ("MENU.WFM" and one file per submenu).
 #pragma once
 
+#include "console/Result.h"
+
 #include <array>
 #include <map>
 #include <optional>
@@ -53,9 +55,9 @@ std::map<std::string, std::string> compileMenuTree(const MenuTree& tree, const s
 // The options line of a menu: "-", "P" or "P*S=H".
 std::string optionsLineOf(const SourceMenu& menu);
 
-// A compiled menu file in the source form (passwords shown only as set or not).
-// "" and `error` set when the bytes are no usable menu file.
-std::string dumpMenuFile(std::string_view bytes, const std::string& fileName, std::string& error);
+// A compiled menu file in the source form (passwords shown only as set or not), or why the bytes
+// are no usable menu file.
+console::Result<std::string> dumpMenuFile(std::string_view bytes, const std::string& fileName);
 
 // Colour numbers by name: "white on blue" is 0x1F. Nullopt when the text is no colour.
 std::optional<int> colourByName(std::string_view text);

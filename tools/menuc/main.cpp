@@ -40,14 +40,13 @@ int dump(const std::vector<std::string>& files) {
             status = 1;
             continue;
         }
-        std::string error;
-        const std::string text = menuc::dumpMenuFile(*bytes, files[i], error);
-        if (!error.empty()) {
-            report(error);
+        const console::Result<std::string> text = menuc::dumpMenuFile(*bytes, files[i]);
+        if (!text) {
+            report(text.error());
             status = 1;
             continue;
         }
-        std::cout << (i > 0 ? "\n" : "") << text;
+        std::cout << (i > 0 ? "\n" : "") << *text;
     }
     return status;
 }

@@ -19,8 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const menuc::SourceMenu& m : tree.menus) {
         const auto file = files.find(menu::menuFileName(m.name));
         if (file == files.end()) std::abort();
-        menu::MenuFileContent content;
-        if (!menu::parseMenuFile(file->second, content).empty()) std::abort();
+        const console::Result<menu::MenuFileContent> parsed = menu::parseMenuFile(file->second, file->first);
+        if (!parsed) std::abort();
+        const menu::MenuFileContent& content = *parsed;
         if (content.menu.menuTitle != m.title || content.labelsCut) std::abort();
         if (content.menu.itemCount != static_cast<int>(m.items.size())) std::abort();
         for (int i = 1; i <= content.menu.itemCount; ++i) {
@@ -28,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (content.menu.items[i].label != item.label) std::abort();
             if (item.submenu.empty() && content.menu.items[i].commands != item.runs) std::abort();
         }
-        std::string error;
-        if (menuc::dumpMenuFile(file->second, file->first, error).empty() || !error.empty()) std::abort();
+        const console::Result<std::string> dumped = menuc::dumpMenuFile(file->second, file->first);
+        if (!dumped || dumped->empty()) std::abort();
     }
     return 0;
 }
