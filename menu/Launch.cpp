@@ -169,9 +169,9 @@ void showMessage(RuntimeState& state, const std::string& line) {
 void writeLine(RuntimeState& state, BatchFile& batch, std::string_view line, bool lineEnd,
                bool ownLine = false) {
     if (ownLine) {
-        writeOwnBatchLine(batch, line, lineEnd);
+        batch.writeOwnLine(line, lineEnd);
     } else {
-        writeBatchLine(batch, line, lineEnd);
+        batch.writeLine(line, lineEnd);
     }
     state.launch.batchSoFar.append(line);
     if (lineEnd) {
@@ -179,11 +179,49 @@ void writeLine(RuntimeState& state, BatchFile& batch, std::string_view line, boo
     }
 }
 
-// The launch given up: the trail entry of this launch is taken back.
-void giveUp(RuntimeState& state, BatchFile& batch) {
-    discardBatch(batch);  // the batch of an earlier launch stays as it was
+enum class Batch { ready, cancelled };
+
+// The launch batch of the selected item, put in place; cancelled when the user pressed Esc at a
+// prompt, and then the batch of an earlier launch stays as it was.
+console::Result<Batch> writeLaunchBatch(RuntimeState& state) {
+    console::Result<BatchFile> batch = BatchFile::create(launchBatchName);
+    if (!batch) {
+        return console::fail(batch.error());
+    }
     state.launch.batchSoFar.clear();
-    goBack(state);
+    for (const std::string& header : launchHeaderLines()) {
+        writeLine(state, *batch, header, true, true);
+    }
+
+    bool returns = true;
+    static const MenuItem noItem;
+    const int i = state.selectedItem;
+    const MenuItem& item = (i >= 1 && i <= maxItems) ? state.menu.items[i] : noItem;
+    for (std::size_t k = 0; k < item.commands.size() && k < static_cast<std::size_t>(maxCommands); ++k) {
+        std::string line = item.commands[k];
+        if (line.empty()) {
+            break;
+        }
+        switch (processCommandLine(state, line)) {
+            case LineVerdict::write: writeLine(state, *batch, line, true); break;
+            case LineVerdict::writeJoined:
+                writeLine(state, *batch, std::string_view(line).substr(0, line.size() - 1), false);
+                break;
+            case LineVerdict::noReturn: returns = false; break;
+            case LineVerdict::skip: break;
+            case LineVerdict::cancel: return Batch::cancelled;
+        }
+    }
+    if (returns) {
+        const std::vector<std::string> lines = returnLines(state);
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            writeLine(state, *batch, lines[k], k + 1 < lines.size(), true);
+        }
+    }
+    if (const console::Status closed = batch->close(); !closed) {
+        return console::fail(closed.error());
+    }
+    return Batch::ready;
 }
 
 }  // namespace
@@ -276,46 +314,14 @@ void launchItem(RuntimeState& state) {
         state.action == MenuAction::exitNow) {
         exitToDos(state);
     }
-    BatchFile batch;
-    if (!createBatch(batch, launchBatchName)) {
-        showMenuFault(state, batchProblem(batch));
-        goBack(state);
-        return;
-    }
-    state.launch.batchSoFar.clear();
-    for (const std::string& header : launchHeaderLines()) {
-        writeLine(state, batch, header, true, true);
-    }
-
-    bool returns = true;
-    static const MenuItem noItem;
-    const int i = state.selectedItem;
-    const MenuItem& item = (i >= 1 && i <= maxItems) ? state.menu.items[i] : noItem;
-    for (std::size_t k = 0; k < item.commands.size() && k < static_cast<std::size_t>(maxCommands); ++k) {
-        std::string line = item.commands[k];
-        if (line.empty()) {
-            break;
+    // The batch is dropped, its temporary with it, before goBack, which may end the program.
+    const console::Result<Batch> batch = writeLaunchBatch(state);
+    if (!batch || *batch == Batch::cancelled) {
+        if (!batch) {
+            showMenuFault(state, batch.error());
         }
-        switch (processCommandLine(state, line)) {
-            case LineVerdict::write: writeLine(state, batch, line, true); break;
-            case LineVerdict::writeJoined:
-                writeLine(state, batch, std::string_view(line).substr(0, line.size() - 1), false);
-                break;
-            case LineVerdict::noReturn: returns = false; break;
-            case LineVerdict::skip: break;
-            case LineVerdict::cancel: giveUp(state, batch); return;
-        }
-    }
-    if (returns) {
-        const std::vector<std::string> lines = returnLines(state);
-        for (std::size_t k = 0; k < lines.size(); ++k) {
-            writeLine(state, batch, lines[k], k + 1 < lines.size(), true);
-        }
-    }
-    if (!closeBatch(batch)) {
-        showMenuFault(state, batchProblem(batch));
         state.launch.batchSoFar.clear();
-        goBack(state);
+        goBack(state);  // the trail entry of this launch is taken back
         return;
     }
 

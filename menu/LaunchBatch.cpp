@@ -134,66 +134,49 @@ namespace {
 // the file written even when another one differs from it only in case (WF.Bat and WF.BAT).
 std::string lastBatchWritten;
 
-void batchFailed(BatchFile& batch, const std::string& message) {
-    if (!batch.failed) {
-        batch.reason = platform::reasonOf(message);
-    }
-    batch.failed = true;
-}
-
-void writeBytes(BatchFile& batch, std::string text, bool lineEnd) {
-    if (!batch.file || batch.failed) {
-        return;
-    }
-    if (lineEnd) {
-        text += '\n';
-    }
-    if (const console::Status written = batch.file->write(text); !written) {
-        batchFailed(batch, written.error());
-    }
+console::Error cannotWrite(std::string_view name, const std::string& fileMessage) {
+    return console::fail(std::string(name) +
+                         " cannot be written in the home folder: " + platform::reasonOf(fileMessage));
 }
 
 }  // namespace
 
-bool createBatch(BatchFile& batch, std::string_view name) {
-    batch = BatchFile{};
-    batch.name = std::string(name);
-    batch.path = platform::hostPath(name);
-    console::Result<console::AtomicFile> file = console::AtomicFile::create(batch.path, {.mode = 0600});
+console::Result<BatchFile> BatchFile::create(std::string_view name) {
+    console::Result<console::AtomicFile> file =
+            console::AtomicFile::create(platform::hostPath(name), {.mode = 0600});
     if (!file) {
-        batchFailed(batch, file.error());
-        return false;
+        return cannotWrite(name, file.error());
     }
-    batch.file.emplace(std::move(*file));
-    return true;
+    return BatchFile(std::string(name), std::move(*file));
 }
 
-void writeBatchLine(BatchFile& batch, std::string_view cp437Line, bool lineEnd) {
-    writeBytes(batch, hostText(cp437Line), lineEnd);
-}
-
-void writeOwnBatchLine(BatchFile& batch, std::string_view hostLine, bool lineEnd) {
-    writeBytes(batch, std::string(hostLine), lineEnd);
-}
-
-bool closeBatch(BatchFile& batch) {
-    if (batch.file && !batch.failed) {
-        // A full disk shows here at the latest, when the file is closed.
-        if (const console::Status committed = batch.file->commit(); !committed) {
-            batchFailed(batch, committed.error());
-        } else {
-            lastBatchWritten = batch.path;
-        }
+void BatchFile::write(std::string bytes) {
+    if (!firstFailure_) {
+        return;
     }
-    batch.file.reset();  // removes the temporary when it was not put in place
-    return !batch.failed;
+    if (console::Status written = file_.write(bytes); !written) {
+        firstFailure_ = cannotWrite(name_, written.error());
+    }
 }
 
-void discardBatch(BatchFile& batch) { batch.file.reset(); }
+void BatchFile::writeLine(std::string_view cp437Line, bool lineEnd) {
+    write(hostText(cp437Line) + (lineEnd ? "\n" : ""));
+}
 
-std::string batchProblem(const BatchFile& batch) {
-    return batch.name + " cannot be written in the home folder" +
-           (batch.reason.empty() ? "" : ": " + batch.reason);
+void BatchFile::writeOwnLine(std::string_view hostLine, bool lineEnd) {
+    write(std::string(hostLine) + (lineEnd ? "\n" : ""));
+}
+
+console::Status BatchFile::close() {
+    if (!firstFailure_) {
+        return firstFailure_;  // the temporary goes with the file
+    }
+    // A full disk shows here at the latest, when the file is closed.
+    if (const console::Status committed = file_.commit(); !committed) {
+        return cannotWrite(name_, committed.error());
+    }
+    lastBatchWritten = file_.path();
+    return {};
 }
 
 std::string interactiveInterpreter() { return platform::commandInterpreter(); }

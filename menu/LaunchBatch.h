@@ -15,9 +15,9 @@
 #include "console/Files.h"
 #include "menu/RuntimeState.h"
 
-#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace menu {
@@ -46,26 +46,30 @@ std::vector<std::string> shellBatchLines();
 // name (never through a link), and is renamed into place when it is whole: a batch that a shell
 // is running is never changed under it, and a link named like the batch is replaced, never
 // followed. Batches get mode 0600 (they hold what the user typed), whatever the umask.
-struct BatchFile {
-    std::string name;  // as the user knows it ("WF.Bat")
-    std::string path;  // on the host
-    std::optional<console::AtomicFile> file;
-    bool failed = false;
-    std::string reason;  // why it could not be written (the first error), "" while it could
+// Dropped before close(), nothing is put in place and an older batch stays as it was.
+//
+// Every failure says what to tell the user: "WF.Bat cannot be written in the home folder: ...".
+class BatchFile {
+public:
+    // Starts the batch `name` ("WF.Bat") in the current folder.
+    static console::Result<BatchFile> create(std::string_view name);
+
+    // A line of the menu (code page 437, turned into UTF-8), with or without its line end.
+    void writeLine(std::string_view cp437Line, bool lineEnd = true);
+    // One of the runtime's own lines, whose bytes are the host's (a path, say) and stay so.
+    void writeOwnLine(std::string_view hostLine, bool lineEnd = true);
+    // Puts the batch in place, replacing an older one. When any write or the close failed,
+    // nothing is put in place: half a batch is never left to be run.
+    console::Status close();
+
+private:
+    BatchFile(std::string name, console::AtomicFile file) : name_(std::move(name)), file_(std::move(file)) {}
+    void write(std::string bytes);
+
+    std::string name_;  // as the user knows it
+    console::AtomicFile file_;
+    console::Status firstFailure_;  // a write that failed: the later ones are not tried
 };
-// Starts the batch in the current folder. False when it cannot be created there.
-bool createBatch(BatchFile& batch, std::string_view name);
-// Writes a line of the menu (code page 437, turned into UTF-8), with or without its line end.
-void writeBatchLine(BatchFile& batch, std::string_view cp437Line, bool lineEnd = true);
-// Writes one of the runtime's own lines, whose bytes are the host's (a path, say) and stay so.
-void writeOwnBatchLine(BatchFile& batch, std::string_view hostLine, bool lineEnd = true);
-// Puts the batch in place, replacing an older one; false when anything could not be written,
-// and then nothing is put in place: half a batch is never left to be run.
-bool closeBatch(BatchFile& batch);
-// Gives the batch up: nothing is put in place, an older batch stays as it was.
-void discardBatch(BatchFile& batch);
-// What to tell the user when the batch could not be written: the file and the reason.
-std::string batchProblem(const BatchFile& batch);
 
 // --- Handing the typed-ahead keys to the command interpreter -----------------------------------
 // The interpreter that runs the batches: COMSPEC when set, else SHELL when it is a POSIX shell

@@ -13,20 +13,20 @@
 namespace menu {
 namespace {
 
-// Writes the shell batch and types its name ahead; "" when done, else what to tell the user.
-std::string prepareShellBatch() {
-    BatchFile batch;
-    if (!createBatch(batch, shellBatchName)) {
-        return batchProblem(batch);
+// Writes the shell batch and types its name ahead; a failure says what to tell the user.
+console::Status prepareShellBatch() {
+    console::Result<BatchFile> batch = BatchFile::create(shellBatchName);
+    if (!batch) {
+        return console::fail(batch.error());
     }
     for (const std::string& line : shellBatchLines()) {
-        writeOwnBatchLine(batch, line);
+        batch->writeOwnLine(line);
     }
-    if (!closeBatch(batch)) {
-        return batchProblem(batch);
+    if (console::Status closed = batch->close(); !closed) {
+        return closed;
     }
     typeAhead(shellKeys);
-    return "";
+    return {};
 }
 
 void printShellNotice() {
@@ -43,13 +43,14 @@ void dosShell(RuntimeState& state) {
     }
     console::setColour(7, 0);
     console::clearScreen();
-    std::string problem;
-    const bool noticeByRuntime = startOptionsOf(state).shellNotice ||
-                                 !interpreterTakesStartFile(interactiveInterpreter()) ||
-                                 !(problem = prepareShellBatch()).empty();
-    if (!problem.empty()) {
-        // A full disk, say: the shell still starts, without its start file.
-        console::printLine(problem);
+    bool noticeByRuntime =
+            startOptionsOf(state).shellNotice || !interpreterTakesStartFile(interactiveInterpreter());
+    if (!noticeByRuntime) {
+        if (const console::Status prepared = prepareShellBatch(); !prepared) {
+            // A full disk, say: the shell still starts, without its start file.
+            console::printLine(prepared.error());
+            noticeByRuntime = true;
+        }
     }
     if (noticeByRuntime) {
         printShellNotice();
