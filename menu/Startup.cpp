@@ -84,7 +84,7 @@ void clockCheck() {
 void trailOnStart(RuntimeState& state) {
     const std::string today = console::dateText();
     if (trailExists()) {
-        const std::optional<Trail> trail = readTrail();
+        const console::Result<Trail> trail = readTrail();
         state.trailDate = trail ? trail->date : "";
         // A trail of today without any entry is of no use: started anew like an old one.
         if (trail && state.trailDate == today && !trail->entries.empty()) {

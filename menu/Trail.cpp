@@ -46,9 +46,10 @@ void keepWithinLimit(Trail& trail) {
 
 // Tells the user that the trail could not be written, so that a menu that does not come back
 // after a program is explained; waits for a key.
-void showTrailFault(const RuntimeState& state, const std::string& reason) {
-    showFaultBox(state, "Cannot write the trail file " + std::string(trailFileName) + ": " + reason,
-                 "Press any key to go on", FaultText::leftAligned);
+void showProblem(const RuntimeState& state, const console::Status& written) {
+    if (!written) {
+        showFaultBox(state, written.error(), "Press any key to go on", FaultText::leftAligned);
+    }
 }
 
 // Holds the lock of the home folder, which holds the trail, for one read and write of it: two
@@ -66,15 +67,19 @@ private:
 
 // The trail written to a new file in the same folder, then renamed over the old one: a reader
 // sees the old trail or the new one, never part of one. Not synced to the disk: every step
-// through the menus would wait for it. "" on success, else why not.
-std::string writeTrailFile(const Trail& trail) {
+// through the menus would wait for it.
+console::Status writeTrailFile(const Trail& trail) {
     const console::Status written = console::writeFileAtomically(platform::hostPath(trailFileName),
                                                                  formatTrail(trail), {.mode = 0644});
-    return written ? "" : platform::reasonOf(written.error());
+    if (!written) {
+        return console::fail("Cannot write the trail file " + std::string(trailFileName) + ": " +
+                             platform::reasonOf(written.error()));
+    }
+    return {};
 }
 
-// A new trail at the main menu with the selected item; the problem in writing it, if any.
-std::string startTrail(RuntimeState& state) {
+// A new trail at the main menu with the selected item.
+console::Status startTrail(RuntimeState& state) {
     if (state.selectedItem < 1) {
         state.selectedItem = 1;
     }
@@ -84,18 +89,13 @@ std::string startTrail(RuntimeState& state) {
             Trail{state.restartCommand, state.trailDate, {{state.currentMenu, state.selectedItem}}});
 }
 
-void showProblem(const RuntimeState& state, const std::string& problem) {
-    if (!problem.empty()) {
-        showTrailFault(state, problem);
-    }
-}
-
 enum class Back { stepped, noEntries };
 
-// goBack's read and write of the trail, under the lock.
-Back stepBack(RuntimeState& state, std::string& problem) {
+// goBack's read and write of the trail, under the lock. A failure is a trail that could not be
+// written after the step was taken.
+console::Result<Back> stepBack(RuntimeState& state) {
     const TrailLock lock;
-    std::optional<Trail> trail = readTrail();
+    console::Result<Trail> trail = readTrail();
     if (!trail || trail->entries.empty()) {
         deleteTrail();
         return Back::noEntries;
@@ -118,7 +118,9 @@ Back stepBack(RuntimeState& state, std::string& problem) {
     trail->restartLine = state.restartCommand;
     trail->date = console::dateText();
     state.trailDate = trail->date;
-    problem = writeTrailFile(*trail);
+    if (console::Status written = writeTrailFile(*trail); !written) {
+        return console::fail(written.error());
+    }
     return Back::stepped;
 }
 
@@ -150,11 +152,11 @@ std::string formatTrail(const Trail& trail) {
 
 bool trailExists() { return fileExists(trailFileName); }
 
-std::optional<Trail> readTrail() {
+console::Result<Trail> readTrail() {
     // A trail that is not there fails to be read like one that cannot be: no folder scan first.
     const console::Result<std::string> bytes = platform::readWholeFile(trailFileName);
     if (!bytes) {
-        return std::nullopt;
+        return console::fail(bytes.error());
     }
     return parseTrail(*bytes);
 }
@@ -162,40 +164,42 @@ std::optional<Trail> readTrail() {
 void deleteTrail() { platform::removeFile(trailFileName); }
 
 void createTrail(RuntimeState& state) {
-    std::string problem;
+    console::Status written;
     {
         const TrailLock lock;
         if (!trailExists()) {
-            problem = startTrail(state);
+            written = startTrail(state);
         }
     }
-    showProblem(state, problem);
+    showProblem(state, written);
 }
 
 void pushTrail(RuntimeState& state) {
-    std::string problem;
+    console::Status written;
     {
         const TrailLock lock;
-        std::optional<Trail> trail = readTrail();
+        console::Result<Trail> trail = readTrail();
         if (!trail) {
-            problem = startTrail(state);  // none, or one that cannot be read and is of no use
+            written = startTrail(state);  // none, or one that cannot be read and is of no use
         } else {
             trail->entries.push_back({state.currentMenu, state.selectedItem});
             keepWithinLimit(*trail);
-            problem = writeTrailFile(*trail);
+            written = writeTrailFile(*trail);
         }
     }
-    showProblem(state, problem);
+    showProblem(state, written);
 }
 
 void goBack(RuntimeState& state) {
-    std::string problem;
-    if (stepBack(state, problem) == Back::noEntries) {
+    const console::Result<Back> back = stepBack(state);
+    if (back && *back == Back::noEntries) {
         state.currentMenu = std::string(mainMenuName);
         exitDialog(state);
         return;
     }
-    showProblem(state, problem);
+    if (!back) {
+        showProblem(state, console::fail(back.error()));
+    }
 }
 
 }  // namespace menu

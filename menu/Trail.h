@@ -7,9 +7,9 @@
 // old one, so the trail is never left half written.
 #pragma once
 
+#include "console/Result.h"
 #include "menu/RuntimeState.h"
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,8 +34,8 @@ struct Trail {
 // item line gives an entry with item 0.
 Trail parseTrail(std::string_view bytes);
 std::string formatTrail(const Trail& trail);
-// The trail file, if it exists and can be read.
-std::optional<Trail> readTrail();
+// The trail file, or why it cannot be read (it is not there, say).
+console::Result<Trail> readTrail();
 bool trailExists();
 void deleteTrail();
 
