@@ -14,13 +14,13 @@ Verifier setting(const char* name, std::string_view fallback) {
     return verifierFrom(fallback);
 }
 
-std::string settingProblem(const char* name) {
+console::Status checkSetting(const char* name) {
     const char* value = std::getenv(name);
     if (value == nullptr || std::string_view(value).size() == passwordLength) {
-        return "";
+        return {};
     }
-    return std::string("The setting ") + name + " must be exactly 8 characters long (it has " +
-           std::to_string(std::string_view(value).size()) + ")";
+    return console::fail(std::string("The setting ") + name + " must be exactly 8 characters long (it has " +
+                         std::to_string(std::string_view(value).size()) + ")");
 }
 
 }  // namespace
@@ -37,12 +37,11 @@ Verifier noPasswordValue() { return setting(noPasswordSetting, defaultNoPassword
 
 Verifier scrambleConstant() { return setting(scrambleSetting, defaultScrambleConstant); }
 
-std::string passwordSettingsProblem() {
-    std::string problem = settingProblem(noPasswordSetting);
-    if (problem.empty()) {
-        problem = settingProblem(scrambleSetting);
+console::Status checkPasswordSettings() {
+    if (console::Status checked = checkSetting(noPasswordSetting); !checked) {
+        return checked;
     }
-    return problem;
+    return checkSetting(scrambleSetting);
 }
 
 Verifier scramblePassword(std::string_view typed) {

@@ -2,6 +2,7 @@
 // A verifier only obscures a password: anyone with the scramble constant can undo it.
 #pragma once
 
+#include "console/Result.h"
 #include "menu/RuntimeState.h"
 
 #include <string>
@@ -17,12 +18,12 @@ inline constexpr std::string_view defaultNoPasswordValue = "NOPASSWD";
 inline constexpr std::string_view defaultScrambleConstant = "KXQWZJVB";
 
 // The slot value meaning "no password", and the plain block every verifier is formed from.
-// A setting that is not exactly 8 bytes is ignored here; passwordSettingsProblem reports it.
+// A setting that is not exactly 8 bytes is ignored here; checkPasswordSettings reports it.
 Verifier noPasswordValue();
 Verifier scrambleConstant();
 
-// "" when both settings are usable, else a message naming the variable at fault.
-std::string passwordSettingsProblem();
+// Whether both settings are usable; a failure names the variable at fault.
+console::Status checkPasswordSettings();
 
 // v[k] = scrambleConstant[k] XOR typed[k mod length], k = 0..7. Only the first 8 characters of
 // `typed` count; an empty text gives the scramble constant itself.

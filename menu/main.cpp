@@ -28,9 +28,8 @@ int main(int argc, char** argv) {
     // A locked menu must not be left by a signal key: they are keys here, and do nothing.
     console::signalKeysAsKeys(true);
     console::start("WFRN", /*preferTerminal=*/true);
-    const std::string settings = menu::passwordSettingsProblem();
-    if (!settings.empty()) {
-        console::stopProgram(settings);
+    if (const console::Status settings = menu::checkPasswordSettings(); !settings) {
+        console::stopProgram(settings.error());
     }
     std::string tail;
     for (int i = 1; i < argc; ++i) {

@@ -32,7 +32,7 @@ TEST(Passwords, CapitalsMatterAndOnlyEightCharactersCount) {
 TEST(Passwords, DefaultsAndSettings) {
     EXPECT_EQ(menu::noPasswordValue(), menu::verifierFrom("NOPASSWD"));
     EXPECT_EQ(menu::scrambleConstant(), menu::verifierFrom("KXQWZJVB"));
-    EXPECT_EQ(menu::passwordSettingsProblem(), "");
+    EXPECT_TRUE(menu::checkPasswordSettings());
     {
         SettingGuard scramble(menu::scrambleSetting, "ABCDEFGH");
         SettingGuard none(menu::noPasswordSetting, "--NONE--");
@@ -40,13 +40,14 @@ TEST(Passwords, DefaultsAndSettings) {
                   (Verifier{0, 0, 0, 'A' ^ 'D', 'B' ^ 'E', 'C' ^ 'F', 'A' ^ 'G', 'B' ^ 'H'}));
         EXPECT_TRUE(menu::isNoPassword(menu::verifierFrom("--NONE--")));
         EXPECT_FALSE(menu::isNoPassword(menu::verifierFrom("NOPASSWD")));
-        EXPECT_EQ(menu::passwordSettingsProblem(), "");
+        EXPECT_TRUE(menu::checkPasswordSettings());
     }
     {
         SettingGuard bad(menu::scrambleSetting, "SHORT");
         EXPECT_EQ(menu::scrambleConstant(), menu::verifierFrom("KXQWZJVB"));
-        const std::string problem = menu::passwordSettingsProblem();
-        EXPECT_NE(problem.find("WF_SCRAMBLE_CONSTANT"), std::string::npos) << problem;
+        const console::Status settings = menu::checkPasswordSettings();
+        ASSERT_FALSE(settings);
+        EXPECT_NE(settings.error().find("WF_SCRAMBLE_CONSTANT"), std::string::npos) << settings.error();
     }
 }
 

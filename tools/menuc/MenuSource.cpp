@@ -479,9 +479,8 @@ std::string optionsLineOf(const SourceMenu& m) {
 std::map<std::string, std::string> compileMenuTree(const MenuTree& tree, const std::string& fileName,
                                                    Diagnostics& out) {
     const auto at = [&](int line) { return fileName + ":" + std::to_string(line) + ": "; };
-    const std::string settings = menu::passwordSettingsProblem();
-    if (!settings.empty()) {
-        out.errors.push_back(settings);
+    if (const console::Status settings = menu::checkPasswordSettings(); !settings) {
+        out.errors.push_back(settings.error());
     }
     std::set<std::string> defined;
     for (const SourceMenu& m : tree.menus) {
