@@ -264,10 +264,10 @@ TEST(Compiler, TextsConvertBothWays) {
             {"{1}{255}", "\x01\xFF", "{1}{255}"},
     };
     for (const Case& c : cases) {
-        std::string bytes, error;
-        ASSERT_TRUE(menuc::sourceToCp437(c.source, bytes, error)) << c.source << ": " << error;
-        EXPECT_EQ(bytes, c.bytes) << c.source;
-        EXPECT_EQ(menuc::cp437ToSource(bytes, true), c.back) << c.source;
+        const console::Result<std::string> bytes = menuc::sourceToCp437(c.source);
+        ASSERT_TRUE(bytes) << c.source << ": " << bytes.error();
+        EXPECT_EQ(*bytes, c.bytes) << c.source;
+        EXPECT_EQ(menuc::cp437ToSource(*bytes, true), c.back) << c.source;
     }
 }
 

@@ -135,6 +135,53 @@ std::string_view withoutComment(std::string_view value) {
     return value;
 }
 
+// The code page 437 bytes of a text value; `what` names the value in the message.
+console::Result<std::string> textOf(std::string_view value, const std::string& what) {
+    console::Result<std::string> bytes = sourceToCp437(value);
+    if (!bytes) {
+        return console::fail(what + ": " + bytes.error());
+    }
+    return bytes;
+}
+
+console::Result<std::string> passwordOf(std::string_view value, const std::string& what) {
+    console::Result<std::string> bytes = textOf(value, what);
+    if (!bytes) {
+        return bytes;
+    }
+    if (bytes->empty() || bytes->size() > menu::passwordLength) {
+        return console::fail(what + " must be 1 to 8 characters, it has " + std::to_string(bytes->size()));
+    }
+    if (menu::isNoPassword(menu::scramblePassword(*bytes))) {
+        return console::fail(what + " cannot be used: its verifier equals the no-password value");
+    }
+    return bytes;
+}
+
+// A colour attribute by number or as "foreground on background".
+console::Result<int> attributeOf(std::string_view value, const std::string& what) {
+    if (const std::optional<long> number = numberIn(value)) {
+        if (*number < 0 || *number > 255) {
+            return console::fail(what + " must be 0 to 255, it is " + std::to_string(*number));
+        }
+        return static_cast<int>(*number);
+    }
+    if (const std::optional<int> colour = colourByName(value)) {
+        return *colour;
+    }
+    return console::fail(what + ": \"" + std::string(value) +
+                         "\" is no colour (write a number like 0x1F or names like \"white on blue\")");
+}
+
+console::Result<int> numberBetween(std::string_view value, long low, long high, const std::string& what) {
+    const std::optional<long> n = numberIn(value);
+    if (!n || *n < low || *n > high) {
+        return console::fail(what + " must be a number from " + std::to_string(low) + " to " +
+                             std::to_string(high) + ", found \"" + std::string(value) + "\"");
+    }
+    return static_cast<int>(*n);
+}
+
 class Parser {
 public:
     Parser(const std::string& fileName, Diagnostics& out) : fileName_(fileName), out_(out) {}
@@ -168,13 +215,14 @@ private:
         out_.warnings.push_back(fileName_ + ":" + std::to_string(line_) + ": " + message);
     }
 
-    bool text(std::string_view value, std::string& out, const std::string& what) {
-        std::string problem;
-        if (!sourceToCp437(value, out, problem)) {
-            error(what + ": " + problem);
-            return false;
+    // The value of a check, or nothing when it failed: the failure is reported at this line.
+    template <typename T>
+    std::optional<T> accept(console::Result<T> checked) {
+        if (!checked) {
+            error(checked.error());
+            return std::nullopt;
         }
-        return true;
+        return std::move(*checked);
     }
 
     SourceMenu* menu(const std::string& key) {
@@ -195,49 +243,6 @@ private:
             return nullptr;
         }
         return &m->items.back();
-    }
-
-    std::optional<std::string> password(std::string_view value, const std::string& what) {
-        std::string bytes;
-        if (!text(value, bytes, what)) {
-            return std::nullopt;
-        }
-        if (bytes.empty() || bytes.size() > menu::passwordLength) {
-            error(what + " must be 1 to 8 characters, it has " + std::to_string(bytes.size()));
-            return std::nullopt;
-        }
-        if (menu::isNoPassword(menu::scramblePassword(bytes))) {
-            error(what + " cannot be used: its verifier equals the no-password value");
-            return std::nullopt;
-        }
-        return bytes;
-    }
-
-    // A colour attribute by number or as "foreground on background".
-    std::optional<int> attribute(std::string_view value, const std::string& what) {
-        if (const std::optional<long> number = numberIn(value)) {
-            if (*number < 0 || *number > 255) {
-                error(what + " must be 0 to 255, it is " + std::to_string(*number));
-                return std::nullopt;
-            }
-            return static_cast<int>(*number);
-        }
-        if (const std::optional<int> colour = colourByName(value)) {
-            return colour;
-        }
-        error(what + ": \"" + std::string(value) +
-              "\" is no colour (write a number like 0x1F or names like \"white on blue\")");
-        return std::nullopt;
-    }
-
-    std::optional<int> number(std::string_view value, long low, long high, const std::string& what) {
-        const std::optional<long> n = numberIn(value);
-        if (!n || *n < low || *n > high) {
-            error(what + " must be a number from " + std::to_string(low) + " to " + std::to_string(high) +
-                  ", found \"" + std::string(value) + "\"");
-            return std::nullopt;
-        }
-        return static_cast<int>(*n);
     }
 
     void startMenu(std::string_view value) {
@@ -267,20 +272,19 @@ private:
             }
             m.keepOptions = true;
         } else if (key == "pattern") {
-            std::string bytes;
             if (numberIn(value)) {
-                m.pattern = number(value, 0, 255, "pattern");
-            } else if (text(value, bytes, "pattern")) {
-                if (bytes.size() == 1) {
-                    m.pattern = static_cast<unsigned char>(bytes[0]);
+                m.pattern = accept(numberBetween(value, 0, 255, "pattern"));
+            } else if (const std::optional<std::string> bytes = accept(textOf(value, "pattern"))) {
+                if (bytes->size() == 1) {
+                    m.pattern = static_cast<unsigned char>((*bytes)[0]);
                 } else {
                     error("pattern must be a character code 0 to 255 or one character");
                 }
             }
         } else if (key == "saver") {
-            m.saver = number(value, 0, 32767, "saver (seconds)");
+            m.saver = accept(numberBetween(value, 0, 32767, "saver (seconds)"));
         } else {
-            m.shadow = attribute(value, "shadow");
+            m.shadow = accept(attributeOf(value, "shadow"));
         }
         if (m.keepOptions && (m.pattern || m.saver || m.shadow)) {
             error("\"options: keep\" and pattern, saver or shadow exclude each other in menu " + m.name);
@@ -304,7 +308,7 @@ private:
                 return;
             }
             const std::string what = "colour " + role;
-            const std::optional<int> a = attribute(value, what);
+            const std::optional<int> a = accept(attributeOf(value, what));
             if (!a) {
                 return;
             }
@@ -329,18 +333,18 @@ private:
             } else if (tree_.masterPassword) {
                 error("the master password is given twice");
             } else {
-                tree_.masterPassword = password(value, "the master password");
+                tree_.masterPassword = accept(passwordOf(value, "the master password"));
             }
         } else if (key == "menu") {
             startMenu(value);
         } else if (key == "title") {
             if (SourceMenu* m = menu(key)) {
-                std::string bytes;
-                if (text(value, bytes, "title") && bytes.size() > longestTitle) {
-                    error("the title has " + std::to_string(bytes.size()) +
+                const std::optional<std::string> bytes = accept(textOf(value, "title"));
+                if (bytes && bytes->size() > longestTitle) {
+                    error("the title has " + std::to_string(bytes->size()) +
                           " characters; at most 74 fit the title box");
                 }
-                m->title = bytes;
+                m->title = bytes.value_or("");
             }
         } else if (key == "options" || key == "pattern" || key == "saver" || key == "shadow") {
             if (SourceMenu* m = menu(key)) {
@@ -355,16 +359,16 @@ private:
             startItem(value);
         } else if (key == "run") {
             if (SourceItem* i = item(key)) {
-                std::string bytes;
-                if (!text(value, bytes, "run")) {
+                const std::optional<std::string> bytes = accept(textOf(value, "run"));
+                if (!bytes) {
                     return;
                 }
-                if (bytes.empty()) {
+                if (bytes->empty()) {
                     error("an empty \"run:\" line (an empty line ends the command lines)");
                 } else if (i->runs.size() == menu::maxCommands) {
                     error("more than 20 run lines in the item \"" + cp437ToSource(i->label, false) + "\"");
                 } else {
-                    i->runs.push_back(bytes);
+                    i->runs.push_back(*bytes);
                 }
             }
         } else if (key == "submenu") {
@@ -384,7 +388,7 @@ private:
                 if (i->password) {
                     error("the item has two passwords");
                 }
-                i->password = password(value, "the password");
+                i->password = accept(passwordOf(value, "the password"));
             }
         } else {
             error("unknown key \"" + key +
@@ -400,7 +404,8 @@ private:
         }
         SourceItem i;
         i.line = line_;
-        if (text(value, i.label, "the label")) {
+        if (const std::optional<std::string> label = accept(textOf(value, "the label"))) {
+            i.label = *label;
             if (i.label.empty()) {
                 error("an item needs a label");
             } else if (i.label.size() > menu::maxLabelLength) {

@@ -85,20 +85,18 @@ bool isEscapeName(std::string_view name) {
     return false;
 }
 
-bool escape(std::string_view name, std::string& out, std::string& error) {
+// The byte an escape name stands for.
+console::Result<char> escapedByte(std::string_view name) {
     for (const Marker& marker : markers) {
         if (name == marker.name) {
-            out.push_back(static_cast<char>(marker.code));
-            return true;
+            return static_cast<char>(marker.code);
         }
     }
     const int code = std::stoi(std::string(name));
     if (code >= 1 && code <= 255 && !isBreakingCode(code)) {
-        out.push_back(static_cast<char>(code));
-        return true;
+        return static_cast<char>(code);
     }
-    error = "the character code {" + std::string(name) + "} must be 1 to 255 and not 10 or 13";
-    return false;
+    return console::fail("the character code {" + std::string(name) + "} must be 1 to 255 and not 10 or 13");
 }
 
 // The escape name that starts at `pos` (a "{"), if any.
@@ -116,14 +114,13 @@ std::optional<std::string_view> escapeAt(std::string_view text, std::size_t pos)
 
 }  // namespace
 
-bool sourceToCp437(std::string_view utf8, std::string& out, std::string& error) {
-    out.clear();
+console::Result<std::string> sourceToCp437(std::string_view utf8) {
+    std::string out;
     for (std::size_t pos = 0; pos < utf8.size();) {
         char32_t c = 0;
         const std::size_t length = decodeUtf8(utf8, pos, c);
         if (length == 0) {
-            error = "the text is not valid UTF-8";
-            return false;
+            return console::fail("the text is not valid UTF-8");
         }
         if (c == '{') {
             if (pos + 1 < utf8.size() && utf8[pos + 1] == '{') {
@@ -132,32 +129,33 @@ bool sourceToCp437(std::string_view utf8, std::string& out, std::string& error) 
                 continue;
             }
             if (const std::optional<std::string_view> name = escapeAt(utf8, pos)) {
-                if (!escape(*name, out, error)) {
-                    return false;
+                const console::Result<char> byte = escapedByte(*name);
+                if (!byte) {
+                    return console::fail(byte.error());
                 }
+                out.push_back(*byte);
                 pos += name->size() + 2;
                 continue;
             }
         }
         if (c == '\t') {
-            error = "a tab in the text (use spaces)";
-            return false;
+            return console::fail("a tab in the text (use spaces)");
         }
         if (c < 0x20) {
-            error = "the control character {" + std::to_string(static_cast<int>(c)) + "} in the text";
-            return false;
+            return console::fail("the control character {" + std::to_string(static_cast<int>(c)) +
+                                 "} in the text");
         }
         const std::optional<std::uint8_t> code = console::unicodeToCp437(c);
         if (!code || isBreakingCode(*code)) {
             std::string shown;
             console::appendUtf8(shown, c);
-            error = "the character \"" + shown + "\" (" + hexOf(c) + ") is not in code page 437";
-            return false;
+            return console::fail("the character \"" + shown + "\" (" + hexOf(c) +
+                                 ") is not in code page 437");
         }
         out.push_back(static_cast<char>(*code));
         pos += length;
     }
-    return true;
+    return out;
 }
 
 std::string cp437ToSource(std::string_view bytes, bool withMarkers) {

@@ -10,14 +10,16 @@
 // Any other text in braces stays as written, so shell text such as ${EDITOR:-vi} needs no care.
 #pragma once
 
+#include "console/Result.h"
+
 #include <string>
 #include <string_view>
 
 namespace menuc {
 
-// The code page 437 bytes of a source text. False, with the reason in `error`, for invalid
-// UTF-8, a character that code page 437 lacks, a tab, or a bad escape.
-bool sourceToCp437(std::string_view utf8, std::string& out, std::string& error);
+// The code page 437 bytes of a source text, or the reason it has none: invalid UTF-8, a
+// character that code page 437 lacks, a tab, or a bad escape.
+console::Result<std::string> sourceToCp437(std::string_view utf8);
 
 // The source form of code page 437 bytes: UTF-8, "{" doubled where it would start an escape,
 // control codes as {NNN}, leading
