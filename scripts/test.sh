@@ -6,6 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh web
 jobs=$(nproc)
+# A test that hangs fails after this many seconds instead of holding the run until CI gives up.
+timeout=${TEST_TIMEOUT:-900}
 
 echo "== format"
 scripts/format.sh --check
@@ -13,7 +15,7 @@ scripts/format.sh --check
 echo "== test suite"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWARNINGS_AS_ERRORS=ON >/dev/null
 ninja -C build
-ctest --test-dir build --output-on-failure -j "$jobs" "$@"
+ctest --test-dir build --output-on-failure -j "$jobs" --timeout "$timeout" "$@"
 [ "${QUICK:-0}" = 1 ] && exit 0
 
 echo "== web page"
@@ -26,7 +28,7 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON -DWARNI
 ninja -C build-asan
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 LSAN_OPTIONS=suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0 \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs" "$@"
+  ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout "$((2 * timeout))" "$@"
 
 echo "== fuzzing"
 scripts/fuzz.sh
