@@ -4,6 +4,7 @@
 #include "menu/Passwords.h"
 #include "menu/ScreenRoutines.h"
 #include "menu/SystemHelpers.h"
+#include "tests/support/DeathTests.h"
 #include "tests/support/HeadlessRun.h"
 #include "tests/support/InProcess.h"
 
@@ -191,10 +192,20 @@ TEST_F(Loader, MainMenuMissingOrUnusableEndsTheProgram) {
     ::testing::FLAGS_gtest_death_test_style = "threadsafe";
     state_.currentMenu = "MENU";
     console::typeAhead("x");
-    EXPECT_EXIT(menu::loadMenu(state_), ::testing::ExitedWithCode(1),
-                "Please build all with Wayfinder before using runtime version \\(MENU.WFM");
+    EXPECT_EXIT(
+            {
+                testsupport::endChildAfter();
+                menu::loadMenu(state_);
+            },
+            ::testing::ExitedWithCode(1),
+            "Please build all with Wayfinder before using runtime version \\(MENU.WFM");
     write("MENU.WFM", crlf({"Title", "0"}));
-    EXPECT_EXIT(menu::loadMenu(state_), ::testing::ExitedWithCode(1), "Please build all with Wayfinder");
+    EXPECT_EXIT(
+            {
+                testsupport::endChildAfter();
+                menu::loadMenu(state_);
+            },
+            ::testing::ExitedWithCode(1), "Please build all with Wayfinder");
 }
 
 TEST_F(Loader, BuildAllStopShowsItsTextsAndTheReasonOverTheScreen) {

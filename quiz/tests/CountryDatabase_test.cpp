@@ -4,6 +4,7 @@
 #include "console/Console.h"
 #include "quiz/GameState.h"
 #include "quiz/tests/QuestionHarness.h"
+#include "tests/support/DeathTests.h"
 #include "tests/support/HeadlessRun.h"
 
 #include <gtest/gtest.h>
@@ -196,7 +197,13 @@ TEST_F(CountryDatabaseDeathTest, FileFaultsStopWithAMessageNamingTheFile) {
         if (c.writeCity) writeDatabase(distinctRecords(4), "5\n");
         fs::remove("POINTER");
         if (c.pointer) writeFile("POINTER", c.pointer);
-        EXPECT_DEATH(openDatabase(state), c.message) << c.what;
+        EXPECT_DEATH(
+                {
+                    testsupport::endChildAfter();
+                    openDatabase(state);
+                },
+                c.message)
+                << c.what;
     }
 }
 
@@ -229,7 +236,13 @@ TEST_F(CountryDatabaseDeathTest, AFileThatIsNoPlainFileStops) {
         // Reading the process's memory at offset 0 fails: a file that fails to read.
         if (kind == "failing") fs::create_symlink("/proc/self/mem", c.file);
         if (kind == "huge") writeFile(c.file, "5" + std::string(1 << 20, ' '));
-        EXPECT_DEATH(openDatabase(state), c.message) << c.file << " " << c.kind;
+        EXPECT_DEATH(
+                {
+                    testsupport::endChildAfter();
+                    openDatabase(state);
+                },
+                c.message)
+                << c.file << " " << c.kind;
         fs::remove_all(c.file);
     }
 }
@@ -238,8 +251,18 @@ TEST_F(CountryDatabaseDeathTest, RecordPastTheEndOfCityStops) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     writeDatabase(distinctRecords(4), "5\n");
     openDatabase(state);
-    EXPECT_DEATH(readRecord(5), "Record 5 is past the end of CITY");
-    EXPECT_DEATH(readRecord(0), "Record 0 is past the end of CITY");
+    EXPECT_DEATH(
+            {
+                testsupport::endChildAfter();
+                readRecord(5);
+            },
+            "Record 5 is past the end of CITY");
+    EXPECT_DEATH(
+            {
+                testsupport::endChildAfter();
+                readRecord(0);
+            },
+            "Record 0 is past the end of CITY");
 }
 
 TEST_F(CountryDatabaseTest, ShortfallNamesWhatTheTopicLacks) {
