@@ -3,7 +3,7 @@
 // signals that end it at a menu on a real terminal.
 #include "LaunchSupport.h"
 
-#include "console/term/tests/TmuxTerminal.h"
+#include "tests/support/TmuxTerminal.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -50,7 +50,7 @@ std::u32string characters(const std::string& utf8) {
     return out;
 }
 
-std::string quoted(const fs::path& p) { return termtest::shellQuote(p.string()); }
+std::string quoted(const fs::path& p) { return testsupport::shellQuote(p.string()); }
 
 // A headless session of WFRN in `home` started through `launcher` (shell words put in front of
 // the program, "" for none). The trace, the snapshots and standard error go to `out`, outside the
@@ -286,20 +286,20 @@ TEST(MenuFileRemoved, BetweenTwoMenusIsNamedAndTheRuntimeGoesOnOrStops) {
 // --- Signals at a menu on a real terminal -------------------------------------------------------
 
 TEST(SignalAtAMenu, SigtermAndSighupGiveTheTerminalBack) {
-    if (!termtest::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    if (!testsupport::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
     for (int signal : {SIGTERM, SIGHUP}) {
         SCOPED_TRACE(strsignal(signal));
         const fs::path home = launchtest::makeLaunchHome("faults.menu");
-        termtest::TmuxTerminal pane(
+        testsupport::TmuxTerminal pane(
                 "stty -g > before.txt; sh -c 'echo $$ > pid.txt; exec env PC_CONSOLE=term ./WFRN'; "
                 "status=$?; stty -g > after.txt; echo \"status $status\" > status.txt; exec sleep 600",
                 home);
-        ASSERT_TRUE(termtest::eventually([&] { return pane.format("#{alternate_on}") == "1"; }))
+        ASSERT_TRUE(testsupport::eventually([&] { return pane.format("#{alternate_on}") == "1"; }))
                 << pane.screen();
         pane.sendKeys({"x"});  // the day's first start waits for a key
         ASSERT_TRUE(pane.waitForText("Fault Test")) << pane.screen();
         ::kill(std::stoi(fileText(home / "pid.txt")), signal);
-        ASSERT_TRUE(termtest::eventually([&] { return !fileText(home / "status.txt").empty(); }))
+        ASSERT_TRUE(testsupport::eventually([&] { return !fileText(home / "status.txt").empty(); }))
                 << pane.screen();
         EXPECT_EQ(fileText(home / "status.txt"), "status " + std::to_string(128 + signal) + "\n");
         EXPECT_EQ(fileText(home / "after.txt"), fileText(home / "before.txt")) << "the terminal's settings";

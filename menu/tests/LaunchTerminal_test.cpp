@@ -3,7 +3,7 @@
 // WFRN again in the same process.
 #include "LaunchSupport.h"
 
-#include "console/term/tests/TmuxTerminal.h"
+#include "tests/support/TmuxTerminal.h"
 
 #include <gtest/gtest.h>
 
@@ -59,14 +59,14 @@ std::multiset<std::string> openFiles(int pid) {
 class LaunchTerminal : public testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
-        if (!termtest::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+        if (!testsupport::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
         if (!fs::exists(GetParam())) GTEST_SKIP() << GetParam() << " is not installed";
         home = placeHome(launchtest::makeLaunchHome(menuSource()));
-        pane = std::make_unique<termtest::TmuxTerminal>(
+        pane = std::make_unique<testsupport::TmuxTerminal>(
                 std::string("env -u COMSPEC SHELL=") + GetParam() +
                         " PC_CONSOLE=term ./WFRN; echo \"ended $?\"; sleep 600",
                 home);
-        if (!termtest::eventually([&] { return takenOver() || ended(); }) || !takenOver()) {
+        if (!testsupport::eventually([&] { return takenOver() || ended(); }) || !takenOver()) {
             const std::string screen = pane->screen();
             if (screen.find("terminal backend is not built") != std::string::npos)
                 GTEST_SKIP() << "the terminal backend is not built yet";
@@ -82,12 +82,12 @@ protected:
     bool ended() { return pane->screen().find("ended ") != std::string::npos; }
     // The menu drawn by a running WFRN.
     bool menuShown() {
-        return termtest::eventually(
+        return testsupport::eventually(
                 [&] { return takenOver() && pane->screen().find(menuTitle()) != std::string::npos; });
     }
     // After a launch of the counting item: its line written and the menu back.
     bool launchedAndBack(std::size_t launches) {
-        return termtest::eventually([&] { return fileLines(home / "pids.txt").size() >= launches; }) &&
+        return testsupport::eventually([&] { return fileLines(home / "pids.txt").size() >= launches; }) &&
                menuShown();
     }
     int runtimePid() {
@@ -96,7 +96,7 @@ protected:
     }
 
     fs::path home;
-    std::unique_ptr<termtest::TmuxTerminal> pane;
+    std::unique_ptr<testsupport::TmuxTerminal> pane;
 };
 
 INSTANTIATE_TEST_SUITE_P(Shells, LaunchTerminal, testing::Values("/bin/bash", "/bin/dash"),
@@ -126,7 +126,7 @@ TEST_P(LaunchTerminal, AParameterHoldingShellSyntaxRunsNothing) {
     ASSERT_TRUE(pane->waitForText("Name?")) << pane->screen();
     pane->sendKeys({"-l", "; touch X"});
     pane->sendKeys({"Enter"});
-    ASSERT_TRUE(termtest::eventually([&] { return fs::exists(home / "said.txt"); }));
+    ASSERT_TRUE(testsupport::eventually([&] { return fs::exists(home / "said.txt"); }));
     ASSERT_TRUE(menuShown()) << pane->screen();
     EXPECT_EQ(fileText(home / "said.txt"), "; touch X\n");
     EXPECT_FALSE(fs::exists(home / "X"));
@@ -149,14 +149,14 @@ TEST_P(LaunchTerminal, TheShellGoesElsewhereAndExitComesBackHome) {
     EXPECT_FALSE(fs::exists(home / "$$HELL.bat"));
     // Still on item 3, and at home: its relative file lands in the home folder.
     pane->sendKeys({"Enter"});
-    ASSERT_TRUE(termtest::eventually([&] { return fs::exists(home / "out.txt"); })) << pane->screen();
+    ASSERT_TRUE(testsupport::eventually([&] { return fs::exists(home / "out.txt"); })) << pane->screen();
     EXPECT_TRUE(menuShown()) << pane->screen();
 }
 
 TEST_P(LaunchTerminal, CtrlCEndsTheProgramStartedAndTheMenuComesBack) {
     pane->sendKeys({"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Enter"});  // item 9
-    ASSERT_TRUE(termtest::eventually([&] { return !takenOver(); }));
-    ASSERT_TRUE(termtest::eventually([&] { return descendants(runtimePid()).size() == 1; }))
+    ASSERT_TRUE(testsupport::eventually([&] { return !takenOver(); }));
+    ASSERT_TRUE(testsupport::eventually([&] { return descendants(runtimePid()).size() == 1; }))
             << "sleep runs under the batch";
     pane->sendKeys({"C-c"});
     EXPECT_TRUE(menuShown()) << pane->screen();
@@ -168,11 +168,11 @@ TEST_P(LaunchTerminal, TheExitDialogsYEndsTheRuntimeAndRestoresTheTerminal) {
     pane->sendKeys({"F5"});
     ASSERT_TRUE(pane->waitForText("Exit To DOS?")) << pane->screen();
     pane->sendKeys({"y"});
-    ASSERT_TRUE(termtest::eventually([&] { return ended(); })) << pane->screen();
+    ASSERT_TRUE(testsupport::eventually([&] { return ended(); })) << pane->screen();
     EXPECT_NE(pane->screen().find("ended 0"), std::string::npos);
     EXPECT_EQ(pane->format("#{alternate_on}"), "0");
     EXPECT_EQ(pane->format("#{cursor_flag}"), "1") << "the cursor is shown again";
-    EXPECT_TRUE(termtest::eventually([&] { return !fs::exists(fs::path("/proc") / std::to_string(pid)); }))
+    EXPECT_TRUE(testsupport::eventually([&] { return !fs::exists(fs::path("/proc") / std::to_string(pid)); }))
             << "the runtime's process has ended";
 }
 
@@ -199,7 +199,7 @@ TEST_P(LaunchTerminal, SignalKeysAreKeysAtTheMenuAndInAPrompt) {
     pane->sendBytes(signalKeys);
     pane->sendKeys({"-l", "ann"});
     pane->sendKeys({"Enter"});
-    ASSERT_TRUE(termtest::eventually([&] { return fs::exists(home / "said.txt"); })) << pane->screen();
+    ASSERT_TRUE(testsupport::eventually([&] { return fs::exists(home / "said.txt"); })) << pane->screen();
     EXPECT_EQ(fileText(home / "said.txt"), "ann\n") << "the keys typed nothing";
     ASSERT_TRUE(menuShown()) << pane->screen();
     EXPECT_EQ(runtimePid(), pid);
@@ -227,7 +227,7 @@ TEST_P(LockedTerminal, ThePasswordDialogsTakeSignalKeysAndTheShellGetsThemBack) 
     // The shell has the terminal with its signals: Ctrl+C ends what it runs.
     pane->sendKeys({"-l", "sleep 60"});
     pane->sendKeys({"Enter"});
-    ASSERT_TRUE(termtest::eventually([&] { return descendants(pid).size() >= 2; })) << pane->screen();
+    ASSERT_TRUE(testsupport::eventually([&] { return descendants(pid).size() >= 2; })) << pane->screen();
     pane->sendBytes("\x03");
     pane->sendKeys({"-l", "echo \"slept $?\""});
     pane->sendKeys({"Enter"});
@@ -242,7 +242,7 @@ TEST_P(LockedTerminal, ThePasswordDialogsTakeSignalKeysAndTheShellGetsThemBack) 
     EXPECT_TRUE(runsOn(pid));
     pane->sendKeys({"-l", "boss"});
     pane->sendKeys({"Enter"});
-    ASSERT_TRUE(termtest::eventually([&] { return ended(); })) << pane->screen();
+    ASSERT_TRUE(testsupport::eventually([&] { return ended(); })) << pane->screen();
     EXPECT_NE(pane->screen().find("ended 0"), std::string::npos) << pane->screen();
 }
 
@@ -272,8 +272,9 @@ TEST_P(AccentedHomeTerminal, AnItemThatLeavesTheHomeFolderComesBackToIt) {
     for (std::size_t launch = 1; launch <= 2; ++launch) {
         pane->sendKeys({"Enter"});
         // Written after the runtime left the screen: the menu seen then is the restarted one's.
-        ASSERT_TRUE(termtest::eventually([&] { return fileLines(home / "launches.txt").size() == launch; }))
-                << pane->screen();
+        ASSERT_TRUE(testsupport::eventually([&] {
+            return fileLines(home / "launches.txt").size() == launch;
+        })) << pane->screen();
         ASSERT_TRUE(menuShown()) << "launch " << launch << ":\n" << pane->screen();
     }
     EXPECT_EQ(runtimePid(), pid);

@@ -3,7 +3,7 @@
 // program and the bell. WFRN runs in a tmux pane with bash and with dash as the user's shell.
 #include "LaunchSupport.h"
 
-#include "console/term/tests/TmuxTerminal.h"
+#include "tests/support/TmuxTerminal.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ bool showsWrapped(std::string screen, std::string text) {
 class TerminalScreens : public testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
-        if (!termtest::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+        if (!testsupport::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
         if (!fs::exists(GetParam())) GTEST_SKIP() << GetParam() << " is not installed";
         home = launchtest::makeLaunchHome("screens.menu");
     }
@@ -42,7 +42,7 @@ protected:
     // Runs `program` in a pane with the shell under test as SHELL, from `folder` of the home
     // folder, then prints "ended" and the status; `env` are settings in front of it.
     void start(const std::string& program, const std::string& env = "", const std::string& folder = ".") {
-        pane = std::make_unique<termtest::TmuxTerminal>(
+        pane = std::make_unique<testsupport::TmuxTerminal>(
                 "cd " + folder + " && env -u COMSPEC SHELL=" + GetParam() + " PC_CONSOLE=term " + env + " " +
                         program + "; echo \"ended $?\"; exec sleep 600",
                 home);
@@ -50,19 +50,19 @@ protected:
     // WFRN of the home folder, at its main menu after the day's first start.
     void startAtMenu(const std::string& arguments = "", const std::string& env = "") {
         start("./WFRN " + arguments, env);
-        ASSERT_TRUE(termtest::eventually([&] { return takenOver(); })) << pane->screen();
+        ASSERT_TRUE(testsupport::eventually([&] { return takenOver(); })) << pane->screen();
         pane->sendKeys({"x"});  // the day's first start waits for a key
         ASSERT_TRUE(menuShown()) << pane->screen();
     }
     bool takenOver() { return pane->format("#{alternate_on}") == "1"; }
     bool ended() { return pane->screen().find("ended ") != std::string::npos; }
     bool menuShown() {
-        return termtest::eventually(
+        return testsupport::eventually(
                 [&] { return takenOver() && pane->screen().find("Screens Test") != std::string::npos; });
     }
 
     fs::path home;
-    std::unique_ptr<termtest::TmuxTerminal> pane;
+    std::unique_ptr<testsupport::TmuxTerminal> pane;
 };
 
 INSTANTIATE_TEST_SUITE_P(Shells, TerminalScreens, testing::Values("/bin/bash", "/bin/dash"),
@@ -85,12 +85,12 @@ TEST_P(TerminalScreens, AFailedStartLeavesItsMessageAndStatusOne) {
         SCOPED_TRACE(c.name);
         if (c.folder == std::string(".")) fs::remove(home / "MENU.WFM");
         start((home / "WFRN").string(), "", c.folder);
-        ASSERT_TRUE(termtest::eventually([&] { return takenOver(); })) << pane->screen();
+        ASSERT_TRUE(testsupport::eventually([&] { return takenOver(); })) << pane->screen();
         // The day's first start waits for a key before the main menu is looked for.
         if (c.folder == std::string(".")) pane->sendKeys({"x"});
         ASSERT_TRUE(pane->waitForText("ny key to return to DOS")) << pane->screen();
         pane->sendKeys({"x"});
-        ASSERT_TRUE(termtest::eventually([&] { return ended(); })) << pane->screen();
+        ASSERT_TRUE(testsupport::eventually([&] { return ended(); })) << pane->screen();
         const std::string screen = pane->screen();
         EXPECT_TRUE(showsWrapped(screen, "WFRN: " + c.message)) << screen;
         EXPECT_NE(screen.find("ended 1"), std::string::npos) << screen;
@@ -106,7 +106,7 @@ TEST_P(TerminalScreens, AParameterWithoutAPromptIsAskedInABoxAndItsLineRuns) {
     EXPECT_EQ(screen.find("Parameter 4?"), screen.find("  Parameter 4?") + 2) << screen;
     pane->sendKeys({"-l", "forty two"});
     pane->sendKeys({"Enter"});
-    ASSERT_TRUE(termtest::eventually([&] { return fs::exists(home / "param.txt"); })) << pane->screen();
+    ASSERT_TRUE(testsupport::eventually([&] { return fs::exists(home / "param.txt"); })) << pane->screen();
     EXPECT_TRUE(menuShown()) << pane->screen();
     EXPECT_EQ(fileText(home / "param.txt"), "forty two\n");
 }
@@ -135,7 +135,7 @@ TEST_P(TerminalScreens, AFailedProgramWaitsForEnterBeforeTheMenuComesBack) {
     // A program that succeeds comes back at once, twice in a row.
     for (const char* expected : {"ok\n", "ok\nok\n"}) {
         pane->sendKeys({"4"});
-        ASSERT_TRUE(termtest::eventually([&] { return fileText(home / "ok.txt") == expected; }));
+        ASSERT_TRUE(testsupport::eventually([&] { return fileText(home / "ok.txt") == expected; }));
         ASSERT_TRUE(menuShown()) << pane->screen();
     }
 }
@@ -147,16 +147,16 @@ TEST_P(TerminalScreens, TheRepeatAnswerIsCarriedAcrossALaunch) {
     start("sh -c 'while [ ! -f go ]; do sleep 0.02; done; exec ./WFRN'", "TERM=xterm-256color");
     pane->recordOutput(output);
     std::ofstream(home / "go") << "";
-    ASSERT_TRUE(termtest::eventually([&] { return takenOver(); })) << pane->screen();
+    ASSERT_TRUE(testsupport::eventually([&] { return takenOver(); })) << pane->screen();
     pane->sendKeys({"x"});
     ASSERT_TRUE(menuShown()) << pane->screen();
     for (const char* expected : {"ok\n", "ok\nok\n"}) {
         pane->sendKeys({"4"});
-        ASSERT_TRUE(termtest::eventually([&] { return fileText(home / "ok.txt") == expected; }));
+        ASSERT_TRUE(testsupport::eventually([&] { return fileText(home / "ok.txt") == expected; }));
         ASSERT_TRUE(menuShown()) << pane->screen();
     }
-    ASSERT_TRUE(
-            termtest::eventually([&] { return fileText(output).find("Screens Test") != std::string::npos; }));
+    ASSERT_TRUE(testsupport::eventually(
+            [&] { return fileText(output).find("Screens Test") != std::string::npos; }));
     const std::string sent = fileText(output);
     std::size_t positions = 0;
     for (std::size_t at = sent.find("\x1b[6n"); at != std::string::npos; at = sent.find("\x1b[6n", at + 1))
@@ -198,7 +198,7 @@ TEST_P(TerminalScreens, TheShellNoticeIsOnTheScreenTheShellGets) {
         }
         startAtMenu(c.arguments, env);
         pane->sendKeys({"F3"});
-        ASSERT_TRUE(termtest::eventually([&] { return !takenOver(); })) << pane->screen();
+        ASSERT_TRUE(testsupport::eventually([&] { return !takenOver(); })) << pane->screen();
         ASSERT_TRUE(pane->waitForText(notice.back())) << pane->screen();
         // The shell's prompt comes under the notice: something to type at.
         pane->sendKeys({"-l", "echo sh''ell here"});
@@ -240,7 +240,7 @@ TEST_P(TerminalScreens, TheClockCheckAsksAboveTheDateAndTime) {
                                        "Current date is Tue 01-01-1980\n"))
             << "the time is asked under the date: " << pane->screen();
     pane->sendKeys({"Enter"});
-    ASSERT_TRUE(termtest::eventually([&] { return takenOver(); })) << pane->screen();
+    ASSERT_TRUE(testsupport::eventually([&] { return takenOver(); })) << pane->screen();
     pane->sendKeys({"x"});  // the day's first start
     EXPECT_TRUE(menuShown()) << pane->screen();
 }
@@ -254,7 +254,7 @@ TEST_P(TerminalScreens, ARefusedPasswordAndTheExitDialogRingTheBellUnlessSilent)
         const fs::path output = home / "output.bin";
         start("./WFRN" + std::string(silent ? " n" : ""));
         pane->recordOutput(output);
-        ASSERT_TRUE(termtest::eventually([&] { return takenOver(); })) << pane->screen();
+        ASSERT_TRUE(testsupport::eventually([&] { return takenOver(); })) << pane->screen();
         pane->sendKeys({"x"});
         ASSERT_TRUE(pane->waitForText("Locked item")) << pane->screen();
         pane->sendKeys({"Down", "Enter"});
@@ -272,7 +272,7 @@ TEST_P(TerminalScreens, ARefusedPasswordAndTheExitDialogRingTheBellUnlessSilent)
             const std::size_t first = sent.find("Enter Password");
             return first != std::string::npos && sent.find("Enter Password", first + 1) != std::string::npos;
         };
-        ASSERT_TRUE(termtest::eventually(asked)) << pane->screen();
+        ASSERT_TRUE(testsupport::eventually(asked)) << pane->screen();
         const std::string sent = fileText(output);
         EXPECT_EQ(std::count(sent.begin(), sent.end(), '\a'), silent ? 0 : 2);
     }

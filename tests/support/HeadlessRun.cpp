@@ -25,8 +25,6 @@ std::vector<std::string> splitLines(const std::string& text) {
     return out;
 }
 
-namespace {
-
 std::string shellQuote(const std::string& s) {
     std::string out = "'";
     for (char c : s) {
@@ -37,8 +35,6 @@ std::string shellQuote(const std::string& s) {
     }
     return out + "'";
 }
-
-}  // namespace
 
 namespace {
 fs::path setting(const char* name, const char* fallback) {

@@ -43,6 +43,9 @@ std::filesystem::path scratchFolder();
 std::string readFile(const std::filesystem::path& path);
 std::vector<std::string> splitLines(const std::string& text);
 
+// The text as one word for sh: in single quotes, each ' written as '\''.
+std::string shellQuote(const std::string& s);
+
 // A field of a trace line, as written ("12" or "\"text\"" becomes 12 or text).
 std::string traceField(const std::string& line, const std::string& name);
 

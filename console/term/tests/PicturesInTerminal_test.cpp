@@ -1,6 +1,6 @@
 // Pictures only for a terminal that says it can show them: a program on a pseudo-terminal that
 // answers the backend's questions as kitty, a sixel terminal, tmux, or not at all.
-#include "TmuxTerminal.h"
+#include "tests/support/HeadlessRun.h"
 
 #include <poll.h>
 #include <pty.h>
@@ -31,7 +31,7 @@ ProgramRun runAnswering(const std::string& answer, const std::string& enough) {
         setenv("PC_CONSOLE", "term", 1);
         setenv("TERM", "xterm-256color", 1);
         unsetenv("PC_TERM_GRAPHICS");
-        std::string program = termtest::programPath("termdemo").string();
+        std::string program = testsupport::programPath("termdemo").string();
         execl(program.c_str(), program.c_str(), "g640", static_cast<char*>(nullptr));
         _exit(127);
     }

@@ -1,6 +1,6 @@
 // The terminal backend with tmux as the real terminal: screens read back, keys sent by name and as
 // the bytes other terminals send, resizing, and the terminal given back on every way out.
-#include "TmuxTerminal.h"
+#include "tests/support/TmuxTerminal.h"
 
 #include "console/Cp437.h"
 #include "console/Keys.h"
@@ -17,7 +17,7 @@
 #include <sstream>
 
 namespace fs = std::filesystem;
-using namespace termtest;
+using namespace testsupport;
 
 namespace {
 

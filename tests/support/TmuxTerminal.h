@@ -7,11 +7,9 @@
 #include <string>
 #include <vector>
 
-namespace termtest {
+namespace testsupport {
 
 bool tmuxAvailable();
-std::filesystem::path programPath(const std::string& program);  // in PROGRAM_DIR
-std::string shellQuote(const std::string& s);
 
 class TmuxTerminal {
 public:
@@ -42,4 +40,4 @@ private:
 // Waits up to 20 s for a condition, checking every 20 ms.
 bool eventually(const std::function<bool()>& done);
 
-}  // namespace termtest
+}  // namespace testsupport

@@ -1,4 +1,6 @@
-#include "TmuxTerminal.h"
+#include "tests/support/TmuxTerminal.h"
+
+#include "tests/support/HeadlessRun.h"
 
 #include <unistd.h>
 
@@ -9,7 +11,7 @@
 
 namespace fs = std::filesystem;
 
-namespace termtest {
+namespace testsupport {
 namespace {
 
 std::string run(const std::string& command) {
@@ -26,17 +28,6 @@ std::string run(const std::string& command) {
 }  // namespace
 
 bool tmuxAvailable() { return std::system("tmux -V > /dev/null 2>&1") == 0; }
-
-fs::path programPath(const std::string& program) {
-    const char* dir = std::getenv("PROGRAM_DIR");
-    return fs::path(dir && *dir ? dir : DEFAULT_PROGRAM_DIR) / program;
-}
-
-std::string shellQuote(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
 
 bool eventually(const std::function<bool()>& done) {
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -109,4 +100,4 @@ bool TmuxTerminal::waitForText(const std::string& text) {
     return waitForScreen([&](const std::string& s) { return s.find(text) != std::string::npos; });
 }
 
-}  // namespace termtest
+}  // namespace testsupport
