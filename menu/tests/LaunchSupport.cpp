@@ -36,20 +36,6 @@ void typeKeys(const std::string& script) {
 
 std::size_t keysLeft() { return console::state().keys.size(); }
 
-console::TextCell cell(int row, int column) { return console::textCells()[(row - 1) * 80 + (column - 1)]; }
-
-std::string rowText(int row, int column, int count) {
-    std::string s;
-    for (int c = column; c < column + count; ++c) {
-        s += static_cast<char>(cell(row, c).character);
-    }
-    return s;
-}
-
-std::vector<console::TextCell> screen() {
-    return std::vector<console::TextCell>(console::textCells(), console::textCells() + 2000);
-}
-
 bool sameScreen(const std::vector<console::TextCell>& a, const std::vector<console::TextCell>& b) {
     for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
         if (a[i].character != b[i].character || a[i].attribute != b[i].attribute) {
@@ -119,52 +105,15 @@ ScratchFolder::~ScratchFolder() {
 
 fs::path makeLaunchHome(const std::string& source) {
     const fs::path home = testsupport::scratchFolder();
-    const char* dir = std::getenv("MENU_FIXTURE_DIR");
-    const fs::path fixture = fs::path(dir && *dir ? dir : "fixtures") / source;
-    const std::string command = testsupport::programPath("menuc").string() + " -o '" + home.string() + "' '" +
-                                fixture.string() + "' >/dev/null";
-    if (std::system(command.c_str()) != 0) {
-        throw std::runtime_error("menuc could not compile " + fixture.string());
-    }
-    fs::create_symlink(testsupport::programPath("WFRN"), home / "WFRN");
+    menusession::compileFixture(home, source);
+    menusession::linkProgram(home);
     return home;
 }
 
 testsupport::RunResult runSession(const fs::path& home, const LaunchSession& session) {
-    testsupport::RunOptions options;
-    options.folder = home;
-    options.keys = session.keys;
-    options.env = {{"PC_CLOCK", sessionClock}, {"PC_IDLE_LIMIT", "5"}, {"COMSPEC", session.interpreter}};
-    for (const auto& [name, value] : session.env) options.env[name] = value;
-    options.arguments = session.arguments;
-    fs::remove_all(home / "snaps");
-    return testsupport::runHeadless("WFRN", options);
+    return menusession::run(home, {session.keys, session.interpreter, session.env, session.arguments});
 }
 
-std::string fileText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> fileLines(const fs::path& path) {
-    std::vector<std::string> out;
-    std::istringstream in(fileText(path));
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        out.push_back(line);
-    }
-    return out;
-}
-
-std::string snapshotRow(const std::string& snapshot, int row) {
-    std::istringstream in(snapshot);
-    std::string line;
-    for (int r = 1; std::getline(in, line); ++r) {
-        if (r == row) return line;
-    }
-    return "";
-}
+std::vector<std::string> fileLines(const fs::path& path) { return menusession::textLines(fileText(path)); }
 
 }  // namespace launchtest

@@ -2,6 +2,8 @@
 // from a key script, the text cells, and a runtime state with a small menu.
 #pragma once
 
+#include "SessionSupport.h"
+#include "TextCells.h"
 #include "console/Console.h"
 #include "menu/RuntimeState.h"
 #include "tests/support/HeadlessRun.h"
@@ -20,10 +22,9 @@ void typeKeys(const std::string& script);
 // How many keys are still waiting.
 std::size_t keysLeft();
 
-console::TextCell cell(int row, int column);
-// Characters of a row as code page 437 bytes.
-std::string rowText(int row, int column, int count);
-std::vector<console::TextCell> screen();
+using menutest::cell;
+using menutest::rowText;
+using menutest::screen;
 bool sameScreen(const std::vector<console::TextCell>& a, const std::vector<console::TextCell>& b);
 // The same, apart from rows 3 and 25 where waitKey keeps the clock and the indicators.
 bool sameScreenApartFromStatus(const std::vector<console::TextCell>& a,
@@ -47,7 +48,7 @@ struct ScratchFolder {
 // The launch batch really runs: WFRN ends into the interpreter, which runs the batch and starts
 // WFRN again with the keys not yet read, until the keys run out (status 3) or the runtime ends.
 
-inline constexpr const char* sessionClock = "2026-05-01 10:00:00";
+inline constexpr const char* sessionClock = menusession::sessionClock;
 
 // A new home folder with the menus compiled from fixtures/`source` and WFRN linked in.
 std::filesystem::path makeLaunchHome(const std::string& source = "launch.menu");
@@ -60,11 +61,9 @@ struct LaunchSession {
 };
 testsupport::RunResult runSession(const std::filesystem::path& home, const LaunchSession& session);
 
-// A file's bytes, "" when it does not exist.
-std::string fileText(const std::filesystem::path& path);
+using menusession::fileText;
+using menusession::snapshotRow;
 // A file's lines without their CR LF or LF.
 std::vector<std::string> fileLines(const std::filesystem::path& path);
-// Row `row` (from 1) of a text snapshot, as UTF-8.
-std::string snapshotRow(const std::string& snapshot, int row);
 
 }  // namespace launchtest

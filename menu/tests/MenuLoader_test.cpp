@@ -8,6 +8,8 @@
 #include "tests/support/HeadlessRun.h"
 #include "tests/support/InProcess.h"
 
+#include "TextCells.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -53,12 +55,7 @@ protected:
     static void write(const std::string& name, const std::string& bytes) {
         std::ofstream(name, std::ios::binary) << bytes;
     }
-    std::string rowText(int row) {
-        std::string s;
-        for (int c = 0; c < 80; ++c)
-            s += static_cast<char>(console::textCells()[(row - 1) * 80 + c].character);
-        return s;
-    }
+    static std::string rowText(int row) { return menutest::rowText(row, 1, console::textColumns); }
     menu::RuntimeState state_;
     fs::path previous_, folder_;
 };

@@ -8,6 +8,8 @@
 #include "menu/Passwords.h"
 #include "tests/support/InProcess.h"
 
+#include "TextCells.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,13 +20,8 @@ namespace {
 namespace keys = console::keys;
 using console::TextCell;
 
-TextCell cell(int row, int column) { return console::textCells()[(row - 1) * 80 + (column - 1)]; }
-
-std::string text(int row, int column, int count) {
-    std::string s;
-    for (int c = column; c < column + count; ++c) s += static_cast<char>(cell(row, c).character);
-    return s;
-}
+using menutest::cell;
+const auto text = menutest::rowText;
 
 // Distinct colours, so that every cell shows which part of the screen drew it.
 const menu::Colours colours{0x5F, 0x31, 0x1B, 0x60, 0x20, 0x4E, 0x21, 0x1E};

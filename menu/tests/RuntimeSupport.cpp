@@ -12,29 +12,6 @@ namespace fs = std::filesystem;
 namespace runtimetest {
 namespace {
 
-fs::path fixture(const std::string& name) {
-    const char* dir = std::getenv("MENU_FIXTURE_DIR");
-    return fs::path(dir && *dir ? dir : DEFAULT_MENU_FIXTURE_DIR) / name;
-}
-
-void compileMenus(const fs::path& home, const std::string& source) {
-    const std::string command = testsupport::programPath("menuc").string() + " -o '" + home.string() + "' '" +
-                                fixture(source).string() + "' >/dev/null";
-    if (std::system(command.c_str()) != 0) {
-        throw std::runtime_error("menuc could not compile " + fixture(source).string());
-    }
-}
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        out.push_back(line);
-    }
-    return out;
-}
-
 // The home folders of a test are removed when it passed; a failed test leaves them to look at.
 class HomeCleaner : public ::testing::EmptyTestEventListener {
 public:
@@ -65,33 +42,22 @@ void registerHome(const fs::path& home) {
 fs::path makeHomeWithoutProgram(const std::string& source) {
     const fs::path home = testsupport::scratchFolder();
     registerHome(home);
-    compileMenus(home, source);
+    menusession::compileFixture(home, source);
     return home;
 }
 
 fs::path makeHome(const std::string& source) {
     const fs::path home = makeHomeWithoutProgram(source);
-    fs::create_symlink(testsupport::programPath("WFRN"), home / "WFRN");
+    menusession::linkProgram(home);
     return home;
 }
 
 testsupport::RunResult run(const fs::path& home, const Session& session) {
-    testsupport::RunOptions options;
-    options.folder = home;
-    options.keys = session.keys;
-    options.env = {{"PC_CLOCK", sessionClock}, {"PC_IDLE_LIMIT", "5"}, {"COMSPEC", "/bin/true"}};
-    for (const auto& [name, value] : session.env) options.env[name] = value;
-    options.arguments = session.arguments;
-    fs::remove_all(home / "snaps");
-    return testsupport::runHeadless("WFRN", options);
+    return menusession::run(home, {session.keys, "/bin/true", session.env, session.arguments});
 }
 
 std::vector<std::string> trailLines(const fs::path& home) {
-    std::ifstream in(home / "Trail", std::ios::binary);
-    if (!in) return {};
-    std::stringstream text;
-    text << in.rdbuf();
-    return lines(text.str());
+    return menusession::textLines(menusession::fileText(home / "Trail"));
 }
 
 void writeTrail(const fs::path& home, const std::vector<std::string>& trail) {
@@ -99,14 +65,9 @@ void writeTrail(const fs::path& home, const std::vector<std::string>& trail) {
     for (const std::string& line : trail) out << line << "\r\n";
 }
 
-std::string row(const std::string& snapshot, int number) {
-    const std::vector<std::string> all = lines(snapshot);
-    return number >= 1 && number <= static_cast<int>(all.size()) ? all[number - 1] : "";
-}
-
 std::string withoutClockRow(const std::string& snapshot) {
     std::string out;
-    const std::vector<std::string> all = lines(snapshot);
+    const std::vector<std::string> all = menusession::textLines(snapshot);
     for (std::size_t i = 0; i < all.size(); ++i) {
         if (i != 2) out += all[i] + "\n";
     }

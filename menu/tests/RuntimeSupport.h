@@ -3,6 +3,7 @@
 // by menuc.
 #pragma once
 
+#include "SessionSupport.h"
 #include "tests/support/HeadlessRun.h"
 
 #include <filesystem>
@@ -12,7 +13,7 @@
 
 namespace runtimetest {
 
-inline constexpr const char* sessionClock = "2026-05-01 10:00:00";
+inline constexpr const char* sessionClock = menusession::sessionClock;
 inline constexpr const char* sessionDate = "05-01-2026";
 
 // A new home folder with WFRN and the menus compiled from menu/tests/fixtures/`source`.
@@ -33,7 +34,9 @@ std::vector<std::string> trailLines(const std::filesystem::path& home);
 void writeTrail(const std::filesystem::path& home, const std::vector<std::string>& lines);
 
 // Row `row` (from 1) of a text snapshot, as UTF-8.
-std::string row(const std::string& snapshot, int row);
+inline std::string row(const std::string& snapshot, int number) {
+    return menusession::snapshotRow(snapshot, number);
+}
 // The snapshot with row 3 (the time and date) left out, for comparing screens taken at
 // different times.
 std::string withoutClockRow(const std::string& snapshot);

@@ -3,6 +3,8 @@
 #include "console/Console.h"
 #include "tests/support/InProcess.h"
 
+#include "TextCells.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -11,17 +13,9 @@ namespace {
 
 using console::TextCell;
 
-TextCell cell(int row, int column) { return console::textCells()[(row - 1) * 80 + (column - 1)]; }
-
-std::string rowText(int row, int column, int count) {
-    std::string s;
-    for (int c = column; c < column + count; ++c) s += static_cast<char>(cell(row, c).character);
-    return s;
-}
-
-std::vector<TextCell> screen() {
-    return std::vector<TextCell>(console::textCells(), console::textCells() + 2000);
-}
+using menutest::cell;
+using menutest::rowText;
+using menutest::screen;
 
 bool same(const std::vector<TextCell>& a, const std::vector<TextCell>& b) {
     for (std::size_t i = 0; i < a.size(); ++i) {
