@@ -1,5 +1,7 @@
 #include "console/Files.h"
 
+#include "console/Utf8.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -466,38 +468,21 @@ std::string visibleText(std::string_view text) {
             ++i;
             continue;
         }
-        // A well-formed UTF-8 sequence: right length, no overlong form, no surrogate, at most U+10FFFF.
-        std::size_t length = 0;
-        char32_t code = 0;
-        char32_t smallest = 0;
-        if (c >= 0xc2 && c <= 0xdf) {
-            length = 2, code = c & 0x1f, smallest = 0x80;
-        } else if (c >= 0xe0 && c <= 0xef) {
-            length = 3, code = c & 0x0f, smallest = 0x800;
-        } else if (c >= 0xf0 && c <= 0xf4) {
-            length = 4, code = c & 0x07, smallest = 0x10000;
-        }
-        bool wellFormed = length > 0 && i + length <= text.size();
-        for (std::size_t k = 1; wellFormed && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            wellFormed = (next & 0xc0) == 0x80;
-            code = (code << 6) | (next & 0x3f);
-        }
-        wellFormed =
-                wellFormed && code >= smallest && code <= 0x10ffff && !(code >= 0xd800 && code <= 0xdfff);
-        if (!wellFormed) {
+        const Utf8Character character = decodeUtf8(text, i);
+        if (character.length == 0) {
             escapeByte(c);
             ++i;
-        } else if (code <= 0x9f) {
+            continue;
+        }
+        if (character.code <= 0x9f) {
             // A C1 control: terminals act on these as on ESC sequences.
             shown += "\\u00";
-            shown += hex[code >> 4];
-            shown += hex[code & 15];
-            i += length;
+            shown += hex[character.code >> 4];
+            shown += hex[character.code & 15];
         } else {
-            shown.append(text.substr(i, length));
-            i += length;
+            shown.append(text.substr(i, character.length));
         }
+        i += character.length;
     }
     return shown;
 }

@@ -2,6 +2,7 @@
 
 #include "console/Cp437.h"
 #include "console/Keys.h"
+#include "console/Utf8.h"
 
 namespace console {
 namespace {
@@ -68,12 +69,10 @@ std::optional<std::string> keyTextForHostKey(const HostKeyPress& p) {
 std::vector<std::string> keyTextsForTypedText(std::string_view utf8) {
     std::vector<std::string> out;
     for (std::size_t i = 0; i < utf8.size();) {
-        auto b = static_cast<unsigned char>(utf8[i]);
-        int length = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-        if (length == 0 || i + length > utf8.size()) break;  // not UTF-8: ignore the rest
-        char32_t c = length == 1 ? b : b & (0x7F >> length);
-        for (int j = 1; j < length; ++j) c = (c << 6) | (static_cast<unsigned char>(utf8[i + j]) & 0x3F);
-        i += length;
+        const Utf8Character character = decodeUtf8(utf8, i);
+        if (character.length == 0) break;  // not UTF-8: ignore the rest
+        const char32_t c = character.code;
+        i += character.length;
         if (c < 0x20 || c == 0x7F) continue;
         if (auto code = unicodeToCp437(c)) out.emplace_back(1, static_cast<char>(*code));
     }

@@ -3,6 +3,7 @@
 
 #include "console/Cp437.h"
 #include "console/Keys.h"
+#include "console/Utf8.h"
 
 #include <termkey.h>
 
@@ -22,15 +23,6 @@ const char* withoutModifiedKeys(const char* name, const char* value, void*) {
     return value;
 }
 
-int utf8Length(unsigned char lead) {
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 0;
-}
-
-bool continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
-
 // A byte with the eighth bit that is no part of UTF-8 is a meta key: the same as Esc and the byte.
 void appendMeta(std::string& out, unsigned char b) {
     out += '\x1b';
@@ -48,15 +40,11 @@ std::string filterMeta(KeyDecoder& d, std::string_view bytes) {
             ++i;
             continue;
         }
-        int n = utf8Length(b);
-        std::size_t have = 1;
-        while (n > 0 && have < static_cast<std::size_t>(n) && i + have < in.size() &&
-               continuation(static_cast<unsigned char>(in[i + have])))
-            ++have;
-        if (n > 0 && have == static_cast<std::size_t>(n)) {
-            out.append(in, i, have);
-            i += have;
-        } else if (n > 0 && i + have == in.size()) {
+        const Utf8Character decoded = decodeUtf8(in, i);
+        if (decoded.length > 0) {
+            out.append(in, i, decoded.length);
+            i += decoded.length;
+        } else if (decoded.unfinished) {
             d.carry = in.substr(i);  // the rest may still come
             break;
         } else {

@@ -1,6 +1,7 @@
 #include "SourceText.h"
 
 #include "console/Cp437.h"
+#include "console/Utf8.h"
 
 #include <array>
 #include <cstdint>
@@ -21,42 +22,6 @@ constexpr std::array<Marker, 5> markers = {{
         {"alert", 235},
         {"noreturn", 234},
 }};
-
-// Decodes one UTF-8 character at `pos`; 0 length on an invalid sequence.
-std::size_t decodeUtf8(std::string_view text, std::size_t pos, char32_t& c) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char first = byte(pos);
-    std::size_t length = 0;
-    if (first < 0x80) {
-        c = first;
-        return 1;
-    } else if ((first & 0xE0) == 0xC0) {
-        length = 2;
-        c = first & 0x1F;
-    } else if ((first & 0xF0) == 0xE0) {
-        length = 3;
-        c = first & 0x0F;
-    } else if ((first & 0xF8) == 0xF0) {
-        length = 4;
-        c = first & 0x07;
-    } else {
-        return 0;
-    }
-    if (pos + length > text.size()) {
-        return 0;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(pos + i) & 0xC0) != 0x80) {
-            return 0;
-        }
-        c = (c << 6) | (byte(pos + i) & 0x3F);
-    }
-    const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (c < smallest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-        return 0;
-    }
-    return length;
-}
 
 bool isBreakingCode(int code) { return code == 0 || code == '\n' || code == '\r'; }
 
@@ -117,8 +82,9 @@ std::optional<std::string_view> escapeAt(std::string_view text, std::size_t pos)
 console::Result<std::string> sourceToCp437(std::string_view utf8) {
     std::string out;
     for (std::size_t pos = 0; pos < utf8.size();) {
-        char32_t c = 0;
-        const std::size_t length = decodeUtf8(utf8, pos, c);
+        const console::Utf8Character character = console::decodeUtf8(utf8, pos);
+        const char32_t c = character.code;
+        const std::size_t length = character.length;
         if (length == 0) {
             return console::fail("the text is not valid UTF-8");
         }

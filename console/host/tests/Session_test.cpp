@@ -6,6 +6,7 @@
 #include "console/Cp437.h"
 #include "console/Font.h"
 #include "console/Picture.h"
+#include "console/Utf8.h"
 #include "tests/support/HeadlessRun.h"
 #include "tests/support/PngRead.h"
 
@@ -74,12 +75,9 @@ bool showsPicture(const xsession::Shot& shot, const testsupport::Image& picture)
 std::u32string decodeUtf8(const std::string& text) {
     std::u32string out;
     for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        const int length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        char32_t code = length == 1 ? c : c & (0x3F >> (length - 1));
-        for (int k = 1; k < length && i + k < text.size(); ++k) code = code << 6 | (text[i + k] & 0x3F);
-        out += code;
-        i += length;
+        const console::Utf8Character c = console::decodeUtf8(text, i);
+        out += c.length > 0 ? c.code : U'\uFFFD';
+        i += std::max<std::size_t>(c.length, 1);
     }
     return out;
 }
