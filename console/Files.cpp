@@ -66,20 +66,6 @@ std::string writeErrorText(int error) {
     return error == ENOSPC ? "no space left on the disk" : std::strerror(error);
 }
 
-Status writeAll(int fd, std::string_view bytes, const std::string& name) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return writeError(name, errno);
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return {};
-}
-
 // The folder part of a path, "." when there is none.
 std::string folderOf(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
@@ -439,6 +425,29 @@ Status writeFilesAtomically(const std::vector<std::pair<std::string, std::string
 
 Error writeError(std::string_view name, int error) {
     return fail(std::string(name) + ": cannot be written (" + writeErrorText(error) + ")");
+}
+
+int writeFully(int fd, const char* data, std::size_t size, std::size_t* written) noexcept {
+    std::size_t done = 0;
+    int error = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd, data + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = n < 0 ? errno : EIO;  // a write that takes nothing would never end
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (written) *written = done;
+    return error;
+}
+
+Status writeAll(int fd, std::string_view bytes, std::string_view name) {
+    if (const int error = writeFully(fd, bytes.data(), bytes.size())) {
+        return writeError(name, error);
+    }
+    return {};
 }
 
 std::string visibleText(std::string_view text) {

@@ -130,6 +130,13 @@ Status writeFilesAtomically(const std::vector<std::pair<std::string, std::string
 // a full disk is "no space left on the disk".
 Error writeError(std::string_view name, int error);
 
+// Writes all of the bytes to `fd`, writing again after a signal broke a write off. Returns 0, or
+// the errno of the write that failed (EAGAIN: a non-blocking descriptor is full); *written, when
+// given, counts the bytes written. Async-signal-safe, for signal handlers and forked children.
+int writeFully(int fd, const char* data, std::size_t size, std::size_t* written = nullptr) noexcept;
+// The same for everyone else, failing with writeError's message.
+Status writeAll(int fd, std::string_view bytes, std::string_view name);
+
 // The text with every byte a terminal could act on shown escaped: control characters as \t, \n,
 // \r or \xHH, DEL and bytes that are not well-formed UTF-8 as \xHH, the C1 controls as \u0080 to
 // \u009f. Backslashes and printable UTF-8 are kept.

@@ -2,6 +2,7 @@
 // hand-overs go to the host over its socket, the keys and the lock keys come from it. The host
 // owns the session's one window; the program never opens one of its own.
 #include "console/Backends.h"
+#include "console/Files.h"
 #include "console/HostLink.h"
 #include "console/term/CellViews.h"
 
@@ -64,14 +65,8 @@ public:
 
     // As on a terminal of its own: the session's terminal, which the window shows now.
     void showOnOwnScreen(const ConsoleState& s) override {
-        const std::string text = term::ownScreenText(s);
-        std::size_t done = 0;
-        while (done < text.size()) {
-            ssize_t n = write(STDOUT_FILENO, text.data() + done, text.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return;
-            done += static_cast<std::size_t>(n);
-        }
+        // A terminal that takes nothing has gone: the program goes on in the window.
+        static_cast<void>(writeAll(STDOUT_FILENO, term::ownScreenText(s), "standard output"));
     }
 
     void resume(ConsoleState& s) override {

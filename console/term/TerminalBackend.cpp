@@ -2,6 +2,7 @@
 // input. Waits sleep in poll() on the input and a self-pipe (resize, continue), so an idle program
 // costs no CPU; the screen is shown when it changed, at most at a frame rate.
 #include "console/Backends.h"
+#include "console/Files.h"
 #include "console/term/CellViews.h"
 #include "console/term/ConsoleLocks.h"
 #include "console/term/KeyDecoder.h"
@@ -44,17 +45,8 @@ double wallNow() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-void writeAll(const std::string& bytes) {
-    const char* p = bytes.data();
-    std::size_t n = bytes.size();
-    while (n > 0) {
-        ssize_t w = write(outFd, p, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return;
-        p += w;
-        n -= static_cast<std::size_t>(w);
-    }
-}
+// Output the terminal does not take is lost with it: its input ends too, and that ends the program.
+void writeOut(const std::string& bytes) { static_cast<void>(writeAll(outFd, bytes, "the terminal")); }
 
 std::string envText(const char* name) {
     const char* v = std::getenv(name);
@@ -114,7 +106,7 @@ public:
 
     LockKeys lockKeys() override { return readLockKeys(locks); }
 
-    void ringBell() override { writeAll("\a"); }
+    void ringBell() override { writeOut("\a"); }
 
     void suspend() override {
         settleRepeats();
@@ -122,7 +114,7 @@ public:
     }
     void applySignalKeys(bool on) override { setSignalKeysAsKeys(on); }
 
-    void showOnOwnScreen(const ConsoleState& s) override { writeAll(ownScreenText(s)); }
+    void showOnOwnScreen(const ConsoleState& s) override { writeOut(ownScreenText(s)); }
 
     void resume(ConsoleState& s) override {
         retakeTerminal();
@@ -203,7 +195,7 @@ public:
     // no answer (keys typed meanwhile) goes to `rest`, in order.
     template <typename Read>
     auto ask(const std::string& questions, Read read, std::string& rest) {
-        writeAll(questions);
+        writeOut(questions);
         std::string got;
         auto answers = read(got, rest);
         double until = wallNow() + answerWait;
@@ -226,7 +218,7 @@ public:
             writer.repeats = *carried;
             return;
         }
-        writeAll(repeatQuestions());
+        writeOut(repeatQuestions());
         repeatsDue = true;
         repeatsAskedAt = wallNow();
     }
@@ -360,7 +352,7 @@ public:
             int pictureRows = writer.top + viewRows < rows ? viewRows : viewRows - 1;
             out += sixelPicture(s, viewColumns * cellWidth, pictureRows * cellHeight);
         }
-        writeAll(out);
+        writeOut(out);
         pictureShown = true;
     }
 
@@ -375,7 +367,7 @@ public:
         }
         s.dirty = false;
         if (tooSmall) {
-            if (!tooSmallShown) writeAll(tooSmallBytes(rows, columns));
+            if (!tooSmallShown) writeOut(tooSmallBytes(rows, columns));
             tooSmallShown = true;
             return;
         }
@@ -390,10 +382,10 @@ public:
             pictureId = 0;
             pictureShown = false;
             forgetScreen(writer);
-            writeAll(out);
+            writeOut(out);
         }
         std::string out = frameBytes(writer, graphics ? graphicsView(s) : textView(s), cursorLook(s));
-        if (!out.empty()) writeAll(out);
+        if (!out.empty()) writeOut(out);
     }
 };
 

@@ -1,5 +1,7 @@
 #include "console/term/TerminalState.h"
 
+#include "console/Files.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <termios.h>
@@ -35,16 +37,6 @@ volatile sig_atomic_t reasons = 0;
 constexpr int endingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int crashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 
-void writeAll(int fd, const char* p, std::size_t n) {
-    while (n > 0) {
-        ssize_t w = write(fd, p, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) return;
-        p += w;
-        n -= static_cast<std::size_t>(w);
-    }
-}
-
 void copyCodes(char* to, std::size_t& length, const std::string& from) {
     length = std::min(from.size(), codesCapacity);
     std::memcpy(to, from.data(), length);
@@ -72,14 +64,14 @@ void leaveNow() {
     SignalsHeld held;
     if (!entered) return;
     entered = 0;
-    writeAll(term.out, term.leave, term.leaveLength);
+    writeFully(term.out, term.leave, term.leaveLength);
     tcsetattr(term.in, TCSADRAIN, &term.saved);
 }
 
 void enterNow() {
     SignalsHeld held;
     tcsetattr(term.in, TCSADRAIN, &term.raw);
-    writeAll(term.out, term.enter, term.enterLength);
+    writeFully(term.out, term.enter, term.enterLength);
     entered = 1;
 }
 

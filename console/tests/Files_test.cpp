@@ -234,6 +234,29 @@ TEST_F(FilesTest, OwnersCloseWithACheck) {
     EXPECT_FALSE(moved.isOpen());
 }
 
+TEST(WriteAll, WritesEverythingOrSaysHowFarItGot) {
+    console::FileDescriptor full(open("/dev/full", O_WRONLY | O_CLOEXEC));
+    if (!full.isOpen()) {
+        GTEST_SKIP() << "no /dev/full";
+    }
+    EXPECT_EQ(console::writeAll(full.get(), "lost", "the terminal").error(),
+              "the terminal: cannot be written (no space left on the disk)");
+
+    // A non-blocking pipe takes what it has room for; the count says where to go on.
+    int ends[2];
+    ASSERT_EQ(pipe2(ends, O_NONBLOCK | O_CLOEXEC), 0);
+    console::FileDescriptor in(ends[0]), out(ends[1]);
+    const std::string bytes(1 << 20, 'x');
+    std::size_t written = 0;
+    EXPECT_EQ(console::writeFully(out.get(), bytes.data(), bytes.size(), &written), EAGAIN);
+    EXPECT_GT(written, 0U);
+    EXPECT_LT(written, bytes.size());
+    std::string back(bytes.size(), '\0');
+    EXPECT_EQ(read(in.get(), back.data(), back.size()), static_cast<ssize_t>(written));
+    EXPECT_EQ(console::writeFully(out.get(), "end", 3, &written), 0);
+    EXPECT_EQ(written, 3U);
+}
+
 TEST(VisibleText, EscapesWhatATerminalWouldActOn) {
     const std::pair<std::string, std::string> cases[] = {
             {"plain text, C:\\MENU", "plain text, C:\\MENU"},
