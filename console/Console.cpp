@@ -1,5 +1,6 @@
 // The console's one state, its timeline, the keyboard, the speaker, the clock, the generator and
 // program control. Drawing lives in Graphics.cpp and Text.cpp.
+#include "console/ArgumentPointers.h"
 #include "console/Backends.h"
 #include "console/CommandInterpreter.h"
 #include "console/ConsoleState.h"
@@ -88,13 +89,6 @@ void pace(double slack) {
         }
         lead = s.now - wallElapsed();
     }
-}
-
-std::vector<char*> argumentPointers(const std::vector<std::string>& arguments) {
-    std::vector<char*> pointers;
-    for (const auto& a : arguments) pointers.push_back(const_cast<char*>(a.c_str()));
-    pointers.push_back(nullptr);
-    return pointers;
 }
 
 bool haveDisplay() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }

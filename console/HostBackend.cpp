@@ -31,10 +31,7 @@ double wallNow() {
 
 class HostBackend final : public Backend {
 public:
-    explicit HostBackend(int fd) : fd(fd) {}
-    ~HostBackend() override {
-        if (fd >= 0) ::close(fd);
-    }
+    explicit HostBackend(FileDescriptor socket) : socket(std::move(socket)) {}
 
     bool realTime() const override { return true; }
 
@@ -79,12 +76,11 @@ public:
     // The last screen stays in the window over a hand-over until the next program shows its own.
     void shutdown(const ConsoleState& s) override {
         if (s.dirty) sendScreen(s);
-        if (fd >= 0) ::close(fd);
-        fd = -1;
+        static_cast<void>(socket.close("the console host's socket"));  // all is sent or lost by now
     }
 
 private:
-    int fd;
+    FileDescriptor socket;
     LockKeys locks;
     std::string lastScreen;  // as last sent: an unchanged screen is not sent again
     double lastScreenAt = -1;
@@ -100,8 +96,8 @@ private:
     }
 
     void send(const std::string& m) {
-        if (fd < 0 || lost) return;
-        while (::send(fd, m.data(), m.size(), MSG_NOSIGNAL) < 0) {
+        if (!socket.isOpen() || lost) return;
+        while (::send(socket.get(), m.data(), m.size(), MSG_NOSIGNAL) < 0) {
             if (errno == EINTR) continue;
             hostGone();
             return;
@@ -116,12 +112,12 @@ private:
     }
 
     void readMessages(ConsoleState& s, int ms) {
-        if (fd < 0) return;
-        pollfd p{fd, POLLIN, 0};
+        if (!socket.isOpen()) return;
+        pollfd p{socket.get(), POLLIN, 0};
         if (poll(&p, 1, ms) <= 0) return;
         char buffer[64];
         for (;;) {
-            ssize_t n = recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+            ssize_t n = recv(socket.get(), buffer, sizeof buffer, MSG_DONTWAIT);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) return;  // nothing more now
             if (n == 0) {
@@ -154,20 +150,19 @@ std::unique_ptr<Backend> makeHostBackend(ConsoleState& s, const std::string& soc
         error = "the console host's socket path " + socketPath + " is too long";
         return nullptr;
     }
-    int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
-    if (fd < 0 || connect(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0) {
+    FileDescriptor fd(::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0));
+    if (!fd.isOpen() ||
+        connect(fd.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0) {
         error = "cannot reach the console host at " + socketPath + ": " + std::strerror(errno);
-        if (fd >= 0) ::close(fd);
         return nullptr;
     }
-    auto backend = std::make_unique<HostBackend>(fd);
-    std::string hello = helloMessage(s.programName);
-    if (::send(fd, hello.data(), hello.size(), MSG_NOSIGNAL) < 0) {
+    const std::string hello = helloMessage(s.programName);
+    if (::send(fd.get(), hello.data(), hello.size(), MSG_NOSIGNAL) < 0) {
         error = "cannot reach the console host at " + socketPath + ": " + std::strerror(errno);
         return nullptr;
     }
     s.dirty = true;
-    return backend;
+    return std::make_unique<HostBackend>(std::move(fd));
 }
 
 }  // namespace console

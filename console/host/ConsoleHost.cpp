@@ -5,7 +5,9 @@
 // the quiz, and the menu runtime to its shell and its programs and back, in one window.
 //
 //   pchost PROGRAM NAME [ARGUMENT...]   runs PROGRAM with the arguments NAME ARGUMENT...
+#include "console/ArgumentPointers.h"
 #include "console/Backends.h"
+#include "console/Files.h"
 #include "console/HostLink.h"
 #include "console/Timing.h"
 #include "console/host/SessionProcesses.h"
@@ -45,7 +47,7 @@ constexpr double hangUpAfter = 0.5, killAfter = 2.5;
 double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
 struct Client {
-    int fd = -1;
+    FileDescriptor socket;
     pid_t pid = 0;
     std::string screen;  // the last screen message
     bool suspended = false;
@@ -58,7 +60,7 @@ public:
 private:
     ConsoleState shown;  // what the window shows
     std::unique_ptr<Backend> window;
-    int epoll = -1, listener = -1, signals = -1, slave = -1;
+    FileDescriptor epoll, listener, signals, slave;
     Terminal terminal;
     TerminalScreen screen;
     std::string folder, socketPath;
@@ -77,7 +79,9 @@ private:
     Clock::time_point closedAt;
 
     Status open();
+    Status listen();
     void watch(int fd);
+    void removeFolder();
     void loop();
     void takeKeys();
     void sendToClient(Client& c, const std::string& message);
@@ -89,6 +93,7 @@ private:
     void readTerminal();
     void writeTerminal();
     void reapChildren();
+    void reportLastWords();
     void refreshView();
     void beginClosing();
     void advanceClosing();
@@ -105,11 +110,11 @@ std::string socketFolderBase() {
 }
 
 Status Session::open() {
-    epoll = epoll_create1(EPOLL_CLOEXEC);
-    if (epoll < 0) return fail(std::string("cannot wait for input: ") + std::strerror(errno));
+    epoll = FileDescriptor(epoll_create1(EPOLL_CLOEXEC));
+    if (!epoll.isOpen()) return fail(std::string("cannot wait for input: ") + std::strerror(errno));
     std::string error;
     WindowHooks hooks;
-    hooks.wakeFd = epoll;
+    hooks.wakeFd = epoll.get();
     hooks.closed = closed;
     hooks.context = this;
     // The window is the program's, not the host's: the window backend gives it the identity of
@@ -117,6 +122,28 @@ Status Session::open() {
     window = makeWindowBackend(shown, error, hooks);
     if (!window) return fail(error);
 
+    if (Status listening = listen(); !listening) return listening;
+
+    auto opened = openTerminal();
+    if (!opened) return fail(opened.error());
+    terminal = std::move(*opened);
+    // Held open by the host, so that the terminal never hangs up before the session ends.
+    slave = FileDescriptor(::open(terminal.slavePath.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
+    watch(terminal.master.get());
+
+    sigset_t child;
+    sigemptyset(&child);
+    sigaddset(&child, SIGCHLD);
+    sigprocmask(SIG_BLOCK, &child, nullptr);
+    signals = FileDescriptor(signalfd(-1, &child, SFD_CLOEXEC | SFD_NONBLOCK));
+    watch(signals.get());
+    // Whatever the session leaves running becomes the host's child, to be reaped at the end.
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
+    return {};
+}
+
+// The session's socket, in a folder of the host's own that goes when the host ends.
+Status Session::listen() {
     std::string pattern = socketFolderBase() + "/pchost-XXXXXX";
     if (!mkdtemp(pattern.data()))
         return fail("cannot make the console host's folder in " + socketFolderBase() + ": " +
@@ -125,35 +152,27 @@ Status Session::open() {
     socketPath = folder + "/console";
     const std::optional<sockaddr_un> address = socketAddress(socketPath);
     if (!address) return fail("the socket path " + socketPath + " is too long");
-    listener = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (listener < 0 || bind(listener, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0 ||
-        listen(listener, 16) != 0)
+    listener = FileDescriptor(socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (!listener.isOpen() ||
+        bind(listener.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0 ||
+        ::listen(listener.get(), 16) != 0)
         return fail("cannot listen on " + socketPath + ": " + std::strerror(errno));
-    watch(listener);
-
-    auto opened = openTerminal();
-    if (!opened) return fail(opened.error());
-    terminal = *opened;
-    // Held open by the host, so that the terminal never hangs up before the session ends.
-    slave = ::open(terminal.slavePath.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    watch(terminal.master);
-
-    sigset_t child;
-    sigemptyset(&child);
-    sigaddset(&child, SIGCHLD);
-    sigprocmask(SIG_BLOCK, &child, nullptr);
-    signals = signalfd(-1, &child, SFD_CLOEXEC | SFD_NONBLOCK);
-    watch(signals);
-    // Whatever the session leaves running becomes the host's child, to be reaped at the end.
-    prctl(PR_SET_CHILD_SUBREAPER, 1);
+    watch(listener.get());
     return {};
+}
+
+void Session::removeFolder() {
+    if (folder.empty()) return;
+    std::error_code ignored;  // nothing of the session's lives in it any more
+    std::filesystem::remove_all(folder, ignored);
+    folder.clear();
 }
 
 void Session::watch(int fd) {
     epoll_event e{};
     e.events = EPOLLIN;
     e.data.fd = fd;
-    epoll_ctl(epoll, EPOLL_CTL_ADD, fd, &e);
+    epoll_ctl(epoll.get(), EPOLL_CTL_ADD, fd, &e);
 }
 
 int Session::run(const std::string& program, const std::vector<std::string>& arguments) {
@@ -165,23 +184,20 @@ int Session::run(const std::string& program, const std::vector<std::string>& arg
         // No window here: the program runs as it would without the host.
         if (window) window->shutdown(shown);
         window.reset();
-        if (!folder.empty()) std::filesystem::remove_all(folder);
+        removeFolder();
         setenv(socketVariable, "off", 1);
-        std::vector<char*> argv;
-        for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
+        const std::vector<char*> argv = argumentPointers(arguments);
         sigset_t none;
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);
         execv(program.c_str(), argv.data());
-        std::fprintf(stderr, "%s: cannot start %s: %s\n", shown.programName.c_str(), program.c_str(),
-                     std::strerror(errno));
+        printError(shown.programName + ": cannot start " + program + ": " + std::strerror(errno));
         return 127;
     }
     auto started =
             startOnTerminal(terminal, program, arguments, {{socketVariable, socketPath}, {"TERM", "xterm"}});
     if (!started) {
-        std::fprintf(stderr, "%s: %s\n", shown.programName.c_str(), started.error().c_str());
+        printError(shown.programName + ": " + started.error());
         leaderStatus = 127;
     } else {
         leader = *started;
@@ -202,7 +218,8 @@ void Session::loop() {
 }
 
 void Session::sendToClient(Client& c, const std::string& message) {
-    if (c.fd >= 0) ::send(c.fd, message.data(), message.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (c.socket.isOpen())
+        ::send(c.socket.get(), message.data(), message.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
 }
 
 void Session::sendLocks() {
@@ -233,24 +250,24 @@ void Session::takeKeys() {
 void Session::handleEvents() {
     epoll_event events[16];
     int n;
-    while ((n = epoll_wait(epoll, events, 16, 0)) > 0) {
+    while ((n = epoll_wait(epoll.get(), events, 16, 0)) > 0) {
         for (int i = 0; i < n; ++i) {
             int fd = events[i].data.fd;
-            if (fd == listener) {
+            if (fd == listener.get()) {
                 accept();
-            } else if (fd == terminal.master) {
+            } else if (fd == terminal.master.get()) {
                 readTerminal();
-            } else if (fd == signals) {
+            } else if (fd == signals.get()) {
                 signalfd_siginfo info;
-                while (read(signals, &info, sizeof info) == sizeof info) {}
+                while (read(signals.get(), &info, sizeof info) == sizeof info) {}
                 reapChildren();
             } else {
                 for (Client& c : clients)
-                    if (c.fd == fd) {
+                    if (c.socket.get() == fd) {
                         readClient(c);
                         break;
                     }
-                clients.remove_if([](const Client& c) { return c.fd < 0; });
+                clients.remove_if([](const Client& c) { return !c.socket.isOpen(); });
             }
         }
         if (leaderStatus) return;
@@ -259,15 +276,15 @@ void Session::handleEvents() {
 
 void Session::accept() {
     for (;;) {
-        int fd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-        if (fd < 0) return;
+        FileDescriptor fd(accept4(listener.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+        if (!fd.isOpen()) return;
         Client c;
-        c.fd = fd;
         ucred peer{};
         socklen_t length = sizeof peer;
-        if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0) c.pid = peer.pid;
+        if (getsockopt(fd.get(), SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0) c.pid = peer.pid;
+        watch(fd.get());
+        c.socket = std::move(fd);
         clients.push_back(std::move(c));
-        watch(fd);
         if (sentLocks) sendToClient(clients.back(), locksMessage(*sentLocks));
         if (closing) sendToClient(clients.back(), kindMessage(Kind::Close));
     }
@@ -277,7 +294,7 @@ void Session::readClient(Client& c) {
     static std::string buffer(maxMessage + 1, '\0');
     bool changed = false;
     for (;;) {
-        ssize_t n = recv(c.fd, buffer.data(), buffer.size(), MSG_DONTWAIT | MSG_TRUNC);
+        ssize_t n = recv(c.socket.get(), buffer.data(), buffer.size(), MSG_DONTWAIT | MSG_TRUNC);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) break;
         if (n == 0) {
@@ -314,9 +331,8 @@ void Session::readClient(Client& c) {
 }
 
 void Session::dropClient(Client& c) {
-    epoll_ctl(epoll, EPOLL_CTL_DEL, c.fd, nullptr);
-    ::close(c.fd);
-    c.fd = -1;
+    epoll_ctl(epoll.get(), EPOLL_CTL_DEL, c.socket.get(), nullptr);
+    static_cast<void>(c.socket.close("a program's socket"));  // gone at the other end already
     if (viewed == &c) {
         viewed = nullptr;
         hold = true;
@@ -328,7 +344,7 @@ void Session::dropClient(Client& c) {
 void Session::refreshView() {
     Client* top = nullptr;
     for (Client& c : clients)
-        if (c.fd >= 0 && !c.suspended && !c.screen.empty()) top = &c;
+        if (c.socket.isOpen() && !c.suspended && !c.screen.empty()) top = &c;
     if (top) {
         viewed = top;
         readScreenMessage(top->screen, shown);
@@ -350,7 +366,7 @@ void Session::readTerminal() {
     char buffer[8192];
     bool any = false;
     for (;;) {
-        ssize_t n = read(terminal.master, buffer, sizeof buffer);
+        ssize_t n = read(terminal.master.get(), buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         screen.write(std::string_view(buffer, static_cast<std::size_t>(n)));
@@ -371,12 +387,10 @@ void Session::readTerminal() {
 }
 
 void Session::writeTerminal() {
-    while (!terminalInput.empty()) {
-        ssize_t n = write(terminal.master, terminalInput.data(), terminalInput.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;  // full: the rest goes on the next round
-        terminalInput.erase(0, static_cast<std::size_t>(n));
-    }
+    std::size_t written = 0;
+    // A full terminal takes the rest on a later round.
+    writeFully(terminal.master.get(), terminalInput.data(), terminalInput.size(), &written);
+    terminalInput.erase(0, written);
 }
 
 void Session::reapChildren() {
@@ -426,22 +440,27 @@ void Session::end() {
     // What the session wrote last may still be on its way through the terminal: its last words
     // are read to the end first (the host holds the terminal open, so a quiet moment ends it).
     if (failed) {
-        pollfd output{terminal.master, POLLIN, 0};
+        pollfd output{terminal.master.get(), POLLIN, 0};
         for (int round = 0; round < 100 && poll(&output, 1, 50) > 0 && (output.revents & POLLIN); ++round)
             readTerminal();
     }
-    for (Client& c : clients)
-        if (c.fd >= 0) ::close(c.fd);
     clients.clear();
-    if (terminal.master >= 0) ::close(terminal.master);
-    if (slave >= 0) ::close(slave);
+    terminal.master = FileDescriptor();
+    slave = FileDescriptor();
     killAndReapAll();
-    if (!folder.empty()) std::filesystem::remove_all(folder);
+    removeFolder();
     if (window) window->shutdown(shown);
-    // The window is gone: what the session said last (why it failed) is not lost with it.
-    if (failed) {
-        std::string last = screen.text();
-        if (!last.empty()) std::fwrite(last.data(), 1, last.size(), stderr);
+    if (failed) reportLastWords();
+}
+
+// The window is gone: what the session said last (why it failed) is not lost with it.
+void Session::reportLastWords() {
+    const std::string last = screen.text();
+    std::string_view rest = last;
+    while (!rest.empty()) {
+        const std::size_t end = std::min(rest.find('\n'), rest.size());
+        printError(std::string(rest.substr(0, end)));
+        rest.remove_prefix(std::min(end + 1, rest.size()));
     }
 }
 
@@ -450,7 +469,7 @@ void Session::end() {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: pchost PROGRAM NAME [ARGUMENT...]\n");
+        console::printError("usage: pchost PROGRAM NAME [ARGUMENT...]");
         return 2;
     }
     std::vector<std::string> arguments(argv + 2, argv + argc);

@@ -1,5 +1,6 @@
 #include "console/host/SessionProcesses.h"
 
+#include "console/ArgumentPointers.h"
 #include "console/ConsoleState.h"
 
 #include <dirent.h>
@@ -21,32 +22,37 @@
 namespace console::host {
 
 Result<Terminal> openTerminal() {
-    int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (master < 0) return fail(std::string("cannot open a pseudo-terminal: ") + std::strerror(errno));
+    FileDescriptor master(posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
     char name[128];
-    if (grantpt(master) != 0 || unlockpt(master) != 0 || ptsname_r(master, name, sizeof name) != 0) {
-        std::string why = std::strerror(errno);
-        close(master);
-        return fail("cannot open a pseudo-terminal: " + why);
-    }
+    if (!master.isOpen() || grantpt(master.get()) != 0 || unlockpt(master.get()) != 0 ||
+        ptsname_r(master.get(), name, sizeof name) != 0)
+        return fail(std::string("cannot open a pseudo-terminal: ") + std::strerror(errno));
     winsize size{};
     size.ws_row = textRows;
     size.ws_col = textColumns;
     size.ws_xpixel = textColumns * 8;
     size.ws_ypixel = textRows * 16;
-    ioctl(master, TIOCSWINSZ, &size);
-    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
-    return Terminal{master, name};
+    ioctl(master.get(), TIOCSWINSZ, &size);
+    fcntl(master.get(), F_SETFL, fcntl(master.get(), F_GETFL) | O_NONBLOCK);
+    return Terminal{std::move(master), name};
 }
 
 Result<pid_t> startOnTerminal(const Terminal& terminal, const std::string& program,
                               const std::vector<std::string>& arguments,
                               const std::map<std::string, std::string>& env) {
-    std::vector<char*> argv;
-    for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
+    // All made before the fork: the child of a process with threads (the window's) may call
+    // nothing that allocates before it starts the program.
+    const std::vector<char*> argv = argumentPointers(arguments);
+    std::vector<std::string> environment;
+    for (char** e = environ; *e; ++e) {
+        const std::string_view entry(*e);
+        if (!env.count(std::string(entry.substr(0, entry.find('='))))) environment.emplace_back(entry);
+    }
+    for (const auto& [k, v] : env) environment.push_back(k + "=" + v);
+    const std::vector<char*> envp = argumentPointers(environment);
+    const std::string cannotStart = visibleText("cannot start " + program) + ": ";
     pid_t child = fork();
-    if (child < 0) return fail(std::string("cannot start ") + program + ": " + std::strerror(errno));
+    if (child < 0) return fail("cannot start " + program + ": " + std::strerror(errno));
     if (child == 0) {
         sigset_t none;
         sigemptyset(&none);
@@ -58,9 +64,13 @@ Result<pid_t> startOnTerminal(const Terminal& terminal, const std::string& progr
         ioctl(slave, TIOCSCTTY, 0);
         for (int fd = 0; fd < 3; ++fd) dup2(slave, fd);
         close_range(3, ~0U, 0);
-        for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
-        execv(program.c_str(), argv.data());
-        std::fprintf(stderr, "cannot start %s: %s\n", program.c_str(), std::strerror(errno));
+        execve(program.c_str(), argv.data(), envp.data());
+        // On the terminal: the window shows it, and the host leaves it on its standard error.
+        const char* why = strerrordesc_np(errno);
+        if (!why) why = "unknown error";
+        writeFully(STDERR_FILENO, cannotStart.data(), cannotStart.size());
+        writeFully(STDERR_FILENO, why, std::strlen(why));
+        writeFully(STDERR_FILENO, "\n", 1);
         _exit(127);
     }
     return child;

@@ -1,6 +1,7 @@
 // The processes of a console host's session: the first program on the session's pseudo-terminal,
 // and every process the session leaves behind (the host is their reaper).
 #pragma once
+#include "console/Files.h"
 #include "console/Result.h"
 
 #include <sys/types.h>
@@ -12,7 +13,7 @@
 namespace console::host {
 
 struct Terminal {
-    int master = -1;
+    FileDescriptor master;
     std::string slavePath;
 };
 // An 80x25 pseudo-terminal; its master is close-on-exec and non-blocking.
