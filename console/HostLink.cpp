@@ -21,6 +21,17 @@ std::uint8_t modeByte(Mode m) {
     return 2;
 }
 
+// The mode of a well-formed screen message.
+std::optional<Mode> screenMode(std::string_view m) {
+    if (m.size() < screenHeader || kindOf(m) != Kind::Screen) return std::nullopt;
+    const auto byte = static_cast<std::uint8_t>(m[1]);
+    if (byte > 2) return std::nullopt;
+    const Mode mode = byte == 0 ? Mode::Graphics320 : byte == 1 ? Mode::Graphics640 : Mode::Text80;
+    // A message of the wrong size for its mode is refused whole, never read past its end.
+    if (m.size() != screenHeader + (mode == Mode::Text80 ? textBytes : videoBytes)) return std::nullopt;
+    return mode;
+}
+
 }  // namespace
 
 std::optional<sockaddr_un> socketAddress(const std::string& path) {
@@ -55,21 +66,20 @@ std::string screenMessage(const ConsoleState& s) {
     return m;
 }
 
+bool isScreenMessage(std::string_view m) { return screenMode(m).has_value(); }
+
 bool readScreenMessage(std::string_view m, ConsoleState& s) {
-    if (m.size() < screenHeader || kindOf(m) != Kind::Screen) return false;
+    const std::optional<Mode> mode = screenMode(m);
+    if (!mode) return false;
     auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(m[i]); };
-    if (byte(1) > 2) return false;
-    const Mode mode = byte(1) == 0 ? Mode::Graphics320 : byte(1) == 1 ? Mode::Graphics640 : Mode::Text80;
-    // A message of the wrong size for its mode is refused whole, never read past its end.
-    if (m.size() != screenHeader + (mode == Mode::Text80 ? textBytes : videoBytes)) return false;
-    s.mode = mode;
+    s.mode = *mode;
     s.cursorRow = byte(2);
     s.cursorColumn = byte(3);
     s.cursorVisible = byte(4) != 0;
     s.cursorStart = byte(5);
     s.cursorStop = byte(6);
     const char* payload = m.data() + screenHeader;
-    if (mode == Mode::Text80) {
+    if (*mode == Mode::Text80) {
         for (std::size_t i = 0; i < s.text.size(); ++i)
             s.text[i] = {static_cast<std::uint8_t>(payload[2 * i]),
                          static_cast<std::uint8_t>(payload[2 * i + 1])};

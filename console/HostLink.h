@@ -35,6 +35,9 @@ std::optional<sockaddr_un> socketAddress(const std::string& path);
 
 std::string helloMessage(std::string_view programName);
 std::string screenMessage(const ConsoleState& s);
+// Whether the message is a well-formed screen: a header of a known mode and the payload of its
+// size. Cheap, for a receiver that keeps a screen to show later.
+bool isScreenMessage(std::string_view message);
 // Takes a screen message into `s` (mode, display memory or cells, cursor); false when the
 // message is not a well-formed screen.
 bool readScreenMessage(std::string_view message, ConsoleState& s);

@@ -8,7 +8,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace console;
     const std::string_view message(reinterpret_cast<const char*>(data), size);
     static ConsoleState s;
-    if (hostlink::readScreenMessage(message, s)) {
+    const bool accepted = hostlink::readScreenMessage(message, s);
+    if (accepted != hostlink::isScreenMessage(message)) std::abort();  // the host checks, then reads
+    if (accepted) {
         // Accepted: the screen sent again is the same message, but for the byte kept spare and
         // the cursor's visibility, any non-zero byte of which means shown.
         std::string again = hostlink::screenMessage(s);

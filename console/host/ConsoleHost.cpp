@@ -49,7 +49,8 @@ double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(
 struct Client {
     FileDescriptor socket;
     pid_t pid = 0;
-    std::string screen;  // the last screen message
+    std::string screen;        // the last screen message, well-formed
+    bool screenShown = false;  // the window shows that screen (decoded once, when shown)
     bool suspended = false;
 };
 
@@ -304,14 +305,13 @@ void Session::readClient(Client& c) {
         if (static_cast<std::size_t>(n) > buffer.size()) continue;  // no message is this long
         std::string_view m(buffer.data(), static_cast<std::size_t>(n));
         switch (kindOf(m).value_or(Kind::Close)) {
-            case Kind::Screen: {
-                static ConsoleState check;
-                if (!readScreenMessage(m, check)) break;
+            case Kind::Screen:
+                if (!isScreenMessage(m)) break;
                 c.screen.assign(m);
+                c.screenShown = false;
                 hold = false;
                 changed = true;
                 break;
-            }
             case Kind::Tone:
                 if (auto tone = readToneMessage(m); tone && !closing) window->playTone(*tone);
                 break;
@@ -346,9 +346,12 @@ void Session::refreshView() {
     for (Client& c : clients)
         if (c.socket.isOpen() && !c.suspended && !c.screen.empty()) top = &c;
     if (top) {
+        if (top != viewed || !top->screenShown) {
+            readScreenMessage(top->screen, shown);
+            top->screenShown = true;
+            shown.dirty = true;
+        }
         viewed = top;
-        readScreenMessage(top->screen, shown);
-        shown.dirty = true;
         for (const auto& key : heldKeys) sendToClient(*top, keyMessage(key));
         heldKeys.clear();
         return;
