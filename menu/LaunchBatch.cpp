@@ -74,9 +74,11 @@ std::string hostText(std::string_view cp437) {
 }
 
 std::vector<std::string> launchHeaderLines() {
-    // No echo, a clear screen; and Ctrl+C ends the program started, not the batch, so that the
-    // menu still comes back after it.
-    return {std::string(noEchoLine), std::string(clearScreenLine), "trap : INT QUIT"};
+    // No echo, a clear screen; Ctrl+C ends the program started, not the batch, so that the menu
+    // still comes back after it. Ctrl+Z is ignored by the batch and so by what it starts: a
+    // shell with job control behind the runtime would stop the whole job and give its prompt,
+    // which the master password keeps the user from.
+    return {std::string(noEchoLine), std::string(clearScreenLine), "trap : INT QUIT", "trap '' TSTP"};
 }
 
 std::vector<std::string> returnLines(const RuntimeState& state) {

@@ -50,7 +50,8 @@ TEST(LaunchBatchLines, TheRuntimesOwnLinesInShellForm) {
     EXPECT_EQ(menu::returnLines(state).back().substr(0, 11), "exec ./wfrn")
             << "the program file as it is spelt";
 
-    const std::vector<std::string> header = {"set +vx", "printf '\\033[H\\033[2J'", "trap : INT QUIT"};
+    const std::vector<std::string> header = {"set +vx", "printf '\\033[H\\033[2J'", "trap : INT QUIT",
+                                             "trap '' TSTP"};
     EXPECT_EQ(menu::launchHeaderLines(), header);
 }
 

@@ -50,6 +50,7 @@ TEST_P(LaunchSession, TheBatchHoldsTheItemsLinesAndTheReturnLines) {
               "set +vx\n"
               "printf '\\033[H\\033[2J'\n"
               "trap : INT QUIT\n"
+              "trap '' TSTP\n"
               "echo done >> out.txt\n"
               "wfrnStatus=$?\n"
               "# C:\n"

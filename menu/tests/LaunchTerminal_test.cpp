@@ -63,8 +63,7 @@ protected:
         if (!fs::exists(GetParam())) GTEST_SKIP() << GetParam() << " is not installed";
         home = placeHome(launchtest::makeLaunchHome(menuSource()));
         pane = std::make_unique<testsupport::TmuxTerminal>(
-                std::string("env -u COMSPEC SHELL=") + GetParam() +
-                        " PC_CONSOLE=term ./WFRN; echo \"ended $?\"; sleep 600",
+                std::string("env -u COMSPEC SHELL=") + GetParam() + " PC_CONSOLE=term " + startCommand(),
                 home);
         if (!testsupport::eventually([&] { return takenOver() || ended(); }) || !takenOver()) {
             const std::string screen = pane->screen();
@@ -76,6 +75,8 @@ protected:
         ASSERT_TRUE(menuShown()) << pane->screen();
     }
     virtual std::string menuSource() const { return "launch.menu"; }
+    // How the pane starts WFRN, and says when it has ended.
+    virtual std::string startCommand() const { return "./WFRN; echo \"ended $?\"; sleep 600"; }
     virtual fs::path placeHome(const fs::path& home) const { return home; }
     virtual std::string menuTitle() const { return "Launch Test"; }
     bool takenOver() { return pane->format("#{alternate_on}") == "1"; }
@@ -244,6 +245,45 @@ TEST_P(LockedTerminal, ThePasswordDialogsTakeSignalKeysAndTheShellGetsThemBack) 
     pane->sendKeys({"Enter"});
     ASSERT_TRUE(testsupport::eventually([&] { return ended(); })) << pane->screen();
     EXPECT_NE(pane->screen().find("ended 0"), std::string::npos) << pane->screen();
+}
+
+// --- Started from a shell with job control ----------------------------------------------------
+
+// Processes named `name` below `pid`.
+std::vector<int> processesNamed(int pid, const std::string& name) {
+    std::vector<int> found;
+    for (int p : descendants(pid)) {
+        std::ifstream comm(fs::path("/proc") / std::to_string(p) / "comm");
+        std::string text;
+        if (std::getline(comm, text) && text == name) found.push_back(p);
+    }
+    return found;
+}
+
+class JobControlTerminal : public LockedTerminal {
+protected:
+    std::string menuSource() const override { return "sleep.menu"; }
+    // An interactive bash, whose Ctrl+Z stops a whole job and gives its prompt.
+    std::string startCommand() const override {
+        return "bash --norc --noprofile -i -c './WFRN; echo \"ended $?\"; sleep 600'";
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Shells, JobControlTerminal, testing::Values("/bin/bash", "/bin/dash"),
+                         [](const auto& info) { return fs::path(info.param).filename().string(); });
+
+TEST_P(JobControlTerminal, CtrlZInAProgramStartedStopsNothingAndTheLockedMenuComesBack) {
+    pane->sendKeys({"-l", "1"});  // the item that sleeps
+    const int panePid = std::stoi(pane->format("#{pane_pid}"));
+    ASSERT_TRUE(testsupport::eventually([&] { return processesNamed(panePid, "sleep").size() == 1; }))
+            << pane->screen();
+    const int sleeper = processesNamed(panePid, "sleep").front();
+    pane->sendBytes("\x1a");
+    pane->sendBytes("\x03");  // after the Ctrl+Z, which the terminal acted on first
+    ASSERT_TRUE(menuShown()) << pane->screen();
+    EXPECT_FALSE(ended()) << pane->screen();
+    EXPECT_EQ(pane->screen().find("Stopped"), std::string::npos) << pane->screen();
+    EXPECT_FALSE(fs::exists(fs::path("/proc") / std::to_string(sleeper))) << "Ctrl+C ended the program";
 }
 
 // --- A home folder whose name is not ASCII --------------------------------------------------
