@@ -142,12 +142,12 @@ std::unique_ptr<Backend> makeHeadlessBackend() {
             printError("cannot read the key script " + text.error());
             std::exit(2);
         }
-        auto parsed = parseKeyScript(*text);
-        if (!parsed.error.empty()) {
-            printError("key script " + std::string(path) + ": " + parsed.error);
+        Result<std::vector<ScriptEvent>> parsed = parseKeyScript(*text);
+        if (!parsed) {
+            printError("key script " + std::string(path) + ": " + parsed.error());
             std::exit(2);
         }
-        b->events = std::move(parsed.events);
+        b->events = std::move(*parsed);
     }
     return finishSettings(std::move(b));
 }

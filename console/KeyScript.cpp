@@ -41,9 +41,9 @@ std::string secondsText(double seconds) {
 
 }  // namespace
 
-KeyScriptResult parseKeyScript(std::string_view s) {
-    KeyScriptResult result;
-    auto key = [&](std::string text) { result.events.push_back({ScriptEvent::Kind::Key, std::move(text)}); };
+Result<std::vector<ScriptEvent>> parseKeyScript(std::string_view s) {
+    std::vector<ScriptEvent> events;
+    auto key = [&](std::string text) { events.push_back({ScriptEvent::Kind::Key, std::move(text)}); };
     for (std::size_t i = 0; i < s.size(); ++i) {
         char c = s[i];
         if (c == '\n' || c == '\r') continue;
@@ -58,8 +58,7 @@ KeyScriptResult parseKeyScript(std::string_view s) {
         }
         auto close = s.find('>', i);
         if (close == std::string_view::npos) {
-            result.error = "unclosed '<' at character " + std::to_string(i + 1);
-            return result;
+            return fail("unclosed '<' at character " + std::to_string(i + 1));
         }
         std::string_view name = s.substr(i + 1, close - i - 1);
         i = close;
@@ -67,20 +66,18 @@ KeyScriptResult parseKeyScript(std::string_view s) {
             auto number = name.substr(5);
             double seconds = 0;
             if (!parseSeconds(number, seconds) || seconds < 0) {
-                result.error = "bad wait <" + std::string(name) + ">";
-                return result;
+                return fail("bad wait <" + std::string(name) + ">");
             }
-            result.events.push_back({ScriptEvent::Kind::Wait, "", seconds});
+            events.push_back({ScriptEvent::Kind::Wait, "", seconds});
         } else if (name.starts_with("snap:") && name.size() > 5) {
-            result.events.push_back({ScriptEvent::Kind::Snap, std::string(name.substr(5))});
+            events.push_back({ScriptEvent::Kind::Snap, std::string(name.substr(5))});
         } else if (auto text = keys::keyTextForName(name)) {
             key(*text);
         } else {
-            result.error = "unknown key name <" + std::string(name) + ">";
-            return result;
+            return fail("unknown key name <" + std::string(name) + ">");
         }
     }
-    return result;
+    return events;
 }
 
 std::string formatKeyScript(const std::vector<ScriptEvent>& events) {

@@ -5,6 +5,8 @@
 // "<ScanN>" is any key without a character by its scan code, "<wait:S>" lets S seconds pass
 // before the next key, "<snap:NAME>" saves the screen.
 #pragma once
+#include "console/Result.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,12 +19,8 @@ struct ScriptEvent {
     double seconds = 0;  // for Wait
 };
 
-struct KeyScriptResult {
-    std::vector<ScriptEvent> events;
-    std::string error;  // empty when the script was read whole
-};
-
-KeyScriptResult parseKeyScript(std::string_view script);
+// The script's events, or what is wrong with it (a script is read whole or not at all).
+Result<std::vector<ScriptEvent>> parseKeyScript(std::string_view script);
 // Writes events back in the script's own notation (used to hand the rest to the next program).
 std::string formatKeyScript(const std::vector<ScriptEvent>& events);
 

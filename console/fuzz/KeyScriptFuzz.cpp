@@ -6,8 +6,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     auto parsed = console::parseKeyScript(std::string_view(reinterpret_cast<const char*>(data), size));
-    if (!parsed.error.empty()) return 0;
-    auto again = console::parseKeyScript(console::formatKeyScript(parsed.events));
-    if (!again.error.empty() || again.events.size() != parsed.events.size()) std::abort();
+    if (!parsed) return 0;
+    auto again = console::parseKeyScript(console::formatKeyScript(*parsed));
+    if (!again || again->size() != parsed->size()) std::abort();
     return 0;
 }

@@ -6,9 +6,10 @@ namespace {
 
 using console::ScriptEvent;
 
-std::string keysOf(const console::KeyScriptResult& r) {
+std::string keysOf(const console::Result<std::vector<ScriptEvent>>& r) {
+    if (!r) return "error: " + r.error();
     std::string out;
-    for (const auto& e : r.events) {
+    for (const auto& e : *r) {
         if (e.kind == ScriptEvent::Kind::Key) {
             for (unsigned char c : e.text)
                 out += c < 32 ? "\\" + std::to_string(c) : std::string(1, static_cast<char>(c));
@@ -38,21 +39,21 @@ TEST(KeyScript, NamesGiveThePcKeyTexts) {
     };
     for (const auto& c : cases) {
         auto r = console::parseKeyScript(c.script);
-        EXPECT_EQ(r.error, "") << c.script;
         EXPECT_EQ(keysOf(r), c.keys) << c.script;
     }
 }
 
 TEST(KeyScript, MistakesAreReportedWithWhatIsWrong) {
-    EXPECT_NE(console::parseKeyScript("<Enter").error.find("unclosed"), std::string::npos);
-    EXPECT_NE(console::parseKeyScript("<F11>").error.find("<F11>"), std::string::npos);
-    EXPECT_NE(console::parseKeyScript("<wait:x>").error.find("wait"), std::string::npos);
+    EXPECT_EQ(console::parseKeyScript("ab<Enter").error(), "unclosed '<' at character 3");
+    EXPECT_EQ(console::parseKeyScript("<F11>").error(), "unknown key name <F11>");
+    EXPECT_EQ(console::parseKeyScript("<wait:x>").error(), "bad wait <wait:x>");
 }
 
 TEST(KeyScript, FormattingReadsBackTheSameEvents) {
     const char* script = "a<<<Enter><F3><Alt+F5><Alt+M><Ctrl+C><wait:1.5><snap:x> z";
     auto first = console::parseKeyScript(script);
-    auto again = console::parseKeyScript(console::formatKeyScript(first.events));
+    ASSERT_TRUE(first.ok()) << first.error();
+    auto again = console::parseKeyScript(console::formatKeyScript(*first));
     EXPECT_EQ(keysOf(first), keysOf(again));
 }
 
@@ -63,12 +64,10 @@ namespace {
 TEST(KeyScript, OddInputsFromFuzzingReadBackOrAreRefused) {
     std::string withNul = std::string("a") + '\0' + "b" + '\x1c';
     auto parsed = console::parseKeyScript(withNul);
-    ASSERT_EQ(parsed.error, "");
-    auto again = console::parseKeyScript(console::formatKeyScript(parsed.events));
+    ASSERT_TRUE(parsed.ok()) << parsed.error();
+    auto again = console::parseKeyScript(console::formatKeyScript(*parsed));
     EXPECT_EQ(keysOf(again), keysOf(parsed));
-    EXPECT_NE(console::parseKeyScript("<F" + std::string(120, '7') + ">").error, "");
-    auto scan = console::parseKeyScript("<Scan120>");
-    ASSERT_EQ(scan.events.size(), 1u);
-    EXPECT_EQ(scan.events[0].text, std::string(1, '\0') + 'x');
+    EXPECT_FALSE(console::parseKeyScript("<F" + std::string(120, '7') + ">").ok());
+    EXPECT_EQ(keysOf(console::parseKeyScript("<Scan120>")), "\\0x|");
 }
 }  // namespace

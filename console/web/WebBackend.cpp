@@ -287,7 +287,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void pcWebKeyName() {
 // The keys the program before this one had not read, in key-script notation.
 extern "C" EMSCRIPTEN_KEEPALIVE void pcWebTypeAhead() {
     pageText[sizeof pageText - 1] = 0;
-    for (auto& e : console::parseKeyScript(pageText).events)
+    auto parsed = console::parseKeyScript(pageText);
+    if (!parsed) {
+        console::printError("the keys handed over: " + parsed.error());
+        return;
+    }
+    for (auto& e : *parsed)
         if (e.kind == console::ScriptEvent::Kind::Key) page.keys.push_back(std::move(e.text));
 }
 

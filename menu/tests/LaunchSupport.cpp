@@ -23,11 +23,11 @@ void freshScreen() {
 }
 
 void typeKeys(const std::string& script) {
-    const console::KeyScriptResult parsed = console::parseKeyScript(script);
-    if (!parsed.error.empty()) {
-        throw std::invalid_argument("key script: " + parsed.error);
+    const console::Result<std::vector<console::ScriptEvent>> parsed = console::parseKeyScript(script);
+    if (!parsed) {
+        throw std::invalid_argument("key script: " + parsed.error());
     }
-    for (const console::ScriptEvent& e : parsed.events) {
+    for (const console::ScriptEvent& e : *parsed) {
         if (e.kind == console::ScriptEvent::Kind::Key) {
             console::state().keys.push_back(e.text);
         }
