@@ -2,6 +2,7 @@
 #pragma once
 
 #include "console/Console.h"
+#include "console/Result.h"
 #include "console/Timing.h"
 
 #include <array>
@@ -106,8 +107,8 @@ void printError(const std::string& text);
 void putPixel(int x, int y, int colour);
 
 // The display-memory image of a picture file's bytes (at most one screen), or why there is none.
-std::string readPictureImage(const std::vector<std::uint8_t>& bytes, const std::string& fileName,
-                             std::vector<std::uint8_t>& image);
+Result<std::vector<std::uint8_t>> readPictureImage(const std::vector<std::uint8_t>& bytes,
+                                                   const std::string& fileName);
 
 // Cost of an operation on the timeline: advances it and keeps real-time backends in pace.
 void spend(double seconds);

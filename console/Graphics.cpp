@@ -180,17 +180,17 @@ void putBlockXor(int x, int y) {
     spend(timing::blockBase + blockBytes(b.width, b.height) * timing::blockByte);
 }
 
-std::string readPictureImage(const std::vector<std::uint8_t>& bytes, const std::string& fileName,
-                             std::vector<std::uint8_t>& image) {
-    if (bytes.size() < 7) return "the picture " + fileName + " is too short for its 7-byte header";
+Result<std::vector<std::uint8_t>> readPictureImage(const std::vector<std::uint8_t>& bytes,
+                                                   const std::string& fileName) {
+    if (bytes.size() < 7) return fail("the picture " + fileName + " is too short for its 7-byte header");
     std::size_t length = bytes[5] | (bytes[6] << 8);
     if (bytes.size() < 7 + length)
-        return "the picture " + fileName + " is truncated: it states " + std::to_string(length) +
-               " bytes of image but holds " + std::to_string(bytes.size() - 7);
+        return fail("the picture " + fileName + " is truncated: it states " + std::to_string(length) +
+                    " bytes of image but holds " + std::to_string(bytes.size() - 7));
     // Only the screen's part of a longer image is used.
-    image.assign(bytes.begin() + 7,
-                 bytes.begin() + 7 + static_cast<long>(std::min<std::size_t>(length, videoBytes)));
-    return "";
+    return std::vector<std::uint8_t>(
+            bytes.begin() + 7,
+            bytes.begin() + 7 + static_cast<long>(std::min<std::size_t>(length, videoBytes)));
 }
 
 void loadPicture(const std::string& fileName) {
@@ -199,8 +199,9 @@ void loadPicture(const std::string& fileName) {
     const Result<std::string> file = readWholeFile(fileName, largestPictureFile);
     if (!file) stopProgram("cannot read the picture " + file.error());
     const std::vector<std::uint8_t> bytes(file->begin(), file->end());
-    std::vector<std::uint8_t> image;
-    if (auto error = readPictureImage(bytes, fileName, image); !error.empty()) stopProgram(error);
+    const Result<std::vector<std::uint8_t>> read = readPictureImage(bytes, fileName);
+    if (!read) stopProgram(read.error());
+    const std::vector<std::uint8_t>& image = *read;
     if (s.mode == Mode::Text80) {
         std::size_t n = std::min(image.size(), s.text.size() * 2);
         for (std::size_t i = 0; i < n; ++i) {

@@ -4,9 +4,9 @@
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::vector<std::uint8_t> bytes(data, data + size), image;
-    std::string error = console::readPictureImage(bytes, "fuzz.pic", image);
-    if (error.empty() == false && !image.empty()) std::abort();
-    if (image.size() > console::videoBytes) std::abort();
+    const std::vector<std::uint8_t> bytes(data, data + size);
+    const auto image = console::readPictureImage(bytes, "fuzz.pic");
+    if (!image) return 0;
+    if (image->size() > console::videoBytes || image->size() + 7 > size) std::abort();
     return 0;
 }
