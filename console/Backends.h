@@ -18,17 +18,17 @@ struct WindowHooks {
     void* context = nullptr;
 };
 
-// nullptr with `error` set when the backend cannot start here (no display, no terminal).
-std::unique_ptr<Backend> makeWindowBackend(ConsoleState& state, std::string& error,
-                                           const WindowHooks& hooks = {});
-std::unique_ptr<Backend> makeTerminalBackend(ConsoleState& state, std::string& error);
+// A backend, or why it cannot start here (no display, no terminal).
+using BackendResult = Result<std::unique_ptr<Backend>>;
+
+BackendResult makeWindowBackend(ConsoleState& state, const WindowHooks& hooks = {});
+BackendResult makeTerminalBackend(ConsoleState& state);
 // The web page (in the web build only).
-std::unique_ptr<Backend> makeWebBackend(ConsoleState& state, std::string& error);
+BackendResult makeWebBackend(ConsoleState& state);
 
 // A program of ours under the console host (whose socket is at `socketPath`): it draws in the
-// host's window. nullptr with `error` set when the host cannot be reached.
-std::unique_ptr<Backend> makeHostBackend(ConsoleState& state, const std::string& socketPath,
-                                         std::string& error);
+// host's window. The error says why the host cannot be reached.
+BackendResult makeHostBackend(ConsoleState& state, const std::string& socketPath);
 // Whether the program has a terminal to show itself on: standard input and output, else its
 // controlling terminal (console/term/TerminalDevice.h).
 bool haveTerminal();
@@ -48,6 +48,5 @@ std::string headlessUnreadKeys(Backend& backend, const ConsoleState& s);
 // Headless only: the path of the key script handed over to this program; "" when its keys came
 // from a script of the user's own.
 std::string headlessHandedOverScript(Backend& backend);
-bool writeKeysFile(const std::string& path, const std::string& script);
 
 }  // namespace console

@@ -50,11 +50,12 @@ double localNow() {
     return static_cast<double>(t + local.tm_gmtoff) + fraction;
 }
 
-bool parseClock(const char* text, double& out) {
+// PC_CLOCK's seconds since the epoch.
+Result<double> parseClock(const char* text) {
     std::tm tm{};
-    if (!strptime(text, "%Y-%m-%d %H:%M:%S", &tm)) return false;
-    out = static_cast<double>(timegm(&tm));
-    return true;
+    const char* end = strptime(text, "%Y-%m-%d %H:%M:%S", &tm);
+    if (!end) return fail(std::string("PC_CLOCK=\"") + text + "\" is not \"YYYY-MM-DD HH:MM:SS\"");
+    return static_cast<double>(timegm(&tm));
 }
 
 double clockNow() {
@@ -130,46 +131,62 @@ void startUnderHost(bool preferTerminal) {
     // No host after all: the program opens its own window.
 }
 
+// Without PC_CONSOLE: the terminal or the window, whichever the program prefers and is there.
+void chooseBackendHere(bool preferTerminal) {
+    ConsoleState& s = theState;
+    const bool terminal = haveTerminal();
+    const bool display = haveDisplay();
+    std::string lastError;
+    auto attempt = [&](BackendResult made) {
+        if (made)
+            s.backend = std::move(*made);
+        else
+            lastError = made.error();
+    };
+    if (terminal && (preferTerminal || !display)) attempt(makeTerminalBackend(s));
+    if (!s.backend && display) attempt(makeWindowBackend(s));
+    if (!s.backend && terminal && !preferTerminal) attempt(makeTerminalBackend(s));
+    if (!s.backend) {
+        printError(s.programName + ": no display and no terminal" + (lastError.empty() ? "" : ": ") +
+                   lastError + "; set PC_CONSOLE=headless to run without one");
+        std::exit(2);
+    }
+}
+
 void chooseBackend(bool preferTerminal) {
     ConsoleState& s = theState;
-    std::string choice = consoleChoice();
-    std::string error;
+    const std::string choice = consoleChoice();
     if (const char* host = hostSocket(); host && (choice.empty() || choice == "sdl")) {
-        s.backend = makeHostBackend(s, host, error);
-        if (s.backend) return;
+        if (BackendResult hosted = makeHostBackend(s, host)) {
+            s.backend = std::move(*hosted);
+            return;
+        }
         // A host that has gone: the program chooses as it would without one.
         unsetenv(hostlink::socketVariable);
-        error.clear();
     }
+    BackendResult made = fail("");
     if (choice == "headless") {
-        s.backend = makeHeadlessBackend();
+        made = makeHeadlessBackend();
 #if defined(__EMSCRIPTEN__)
     } else if (choice.empty() || choice == "web") {
-        s.backend = makeWebBackend(s, error);
+        made = makeWebBackend(s);
 #endif
     } else if (choice == "sdl") {
-        s.backend = makeWindowBackend(s, error);
+        made = makeWindowBackend(s);
     } else if (choice == "term") {
-        s.backend = makeTerminalBackend(s, error);
+        made = makeTerminalBackend(s);
     } else if (choice.empty()) {
-        bool terminal = haveTerminal();
-        bool display = haveDisplay();
-        if (terminal && (preferTerminal || !display)) s.backend = makeTerminalBackend(s, error);
-        if (!s.backend && display) s.backend = makeWindowBackend(s, error);
-        if (!s.backend && terminal && !preferTerminal) s.backend = makeTerminalBackend(s, error);
-        if (!s.backend) {
-            printError(s.programName + ": no display and no terminal" + (error.empty() ? "" : ": ") + error +
-                       "; set PC_CONSOLE=headless to run without one");
-            std::exit(2);
-        }
+        chooseBackendHere(preferTerminal);
+        return;
     } else {
         printError(s.programName + ": PC_CONSOLE=" + choice + " is not one of headless, sdl, term");
         std::exit(2);
     }
-    if (!s.backend) {
-        printError(s.programName + ": PC_CONSOLE=" + choice + ": " + error);
+    if (!made) {
+        printError(s.programName + ": PC_CONSOLE=" + choice + ": " + made.error());
         std::exit(2);
     }
+    s.backend = std::move(*made);
 }
 
 // The recording up to now, when the program ends or another takes over.
@@ -234,17 +251,19 @@ void start(std::string_view programName, bool preferTerminal) {
     if (handover) {
         s.clockBase = handoverClockBase;
     } else if (const char* c = std::getenv("PC_CLOCK"); c && *c) {
-        if (!parseClock(c, s.clockBase)) {
-            printError(s.programName + ": PC_CLOCK=\"" + c + "\" is not \"YYYY-MM-DD HH:MM:SS\"");
+        const Result<double> clock = parseClock(c);
+        if (!clock) {
+            printError(s.programName + ": " + clock.error());
             std::exit(2);
         }
+        s.clockBase = *clock;
     } else {
         s.clockBase = localNow();
     }
     unsetenv("PC_HANDOVER");
     if (const char* t = std::getenv("PC_TRACE"); t && *t) {
         if (Status opened = trace::open(t, handover); !opened)
-            printError(s.programName + ": cannot write the trace file " + opened.error());
+            printError(s.programName + ": trace file " + opened.error());
     }
     if (const char* w = std::getenv("PC_WAV"); w && *w) {
         wavPath = w;
@@ -453,8 +472,8 @@ void prepareTakeover() {
             close(fd);
             keysPath = made;
         }
-        if (!writeKeysFile(keysPath, rest))
-            stopProgram("cannot hand the keys over in " + keysPath + ": " + std::strerror(errno));
+        if (Status written = writeFileAtomically(keysPath, rest); !written)
+            stopProgram("cannot hand the keys over: " + written.error());
         setenv("PC_KEYS", keysPath.c_str(), 1);
         setenv("PC_KEYS_HANDOVER", "1", 1);
         saveRecording();

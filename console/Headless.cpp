@@ -112,8 +112,8 @@ public:
             std::remove(handedOver.c_str());
             return;
         }
-        if (!writeKeysFile(handedOver, headlessUnreadKeys(*this, s)))
-            printError("cannot pass the keys on in " + handedOver);
+        if (Status written = writeFileAtomically(handedOver, headlessUnreadKeys(*this, s)); !written)
+            printError("cannot pass the keys on: " + written.error());
     }
 
     std::string remainingScript() {
@@ -187,10 +187,6 @@ std::string headlessUnreadKeys(Backend& backend, const ConsoleState& s) {
 std::string headlessHandedOverScript(Backend& backend) {
     auto* h = dynamic_cast<HeadlessBackend*>(&backend);
     return h ? h->handedOver : "";
-}
-
-bool writeKeysFile(const std::string& path, const std::string& script) {
-    return writeFileAtomically(path, script).ok();
 }
 
 }  // namespace console

@@ -144,25 +144,17 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Backend> makeHostBackend(ConsoleState& s, const std::string& socketPath, std::string& error) {
-    const std::optional<sockaddr_un> address = socketAddress(socketPath);
-    if (!address) {
-        error = "the console host's socket path " + socketPath + " is too long";
-        return nullptr;
-    }
+BackendResult makeHostBackend(ConsoleState& s, const std::string& socketPath) {
+    const Result<sockaddr_un> address = socketAddress(socketPath);
+    if (!address) return fail(address.error());
     FileDescriptor fd(::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0));
-    if (!fd.isOpen() ||
-        connect(fd.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0) {
-        error = "cannot reach the console host at " + socketPath + ": " + std::strerror(errno);
-        return nullptr;
-    }
+    if (!fd.isOpen() || connect(fd.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0)
+        return fail("cannot reach the console host at " + socketPath + ": " + std::strerror(errno));
     const std::string hello = helloMessage(s.programName);
-    if (::send(fd.get(), hello.data(), hello.size(), MSG_NOSIGNAL) < 0) {
-        error = "cannot reach the console host at " + socketPath + ": " + std::strerror(errno);
-        return nullptr;
-    }
+    if (::send(fd.get(), hello.data(), hello.size(), MSG_NOSIGNAL) < 0)
+        return fail("cannot reach the console host at " + socketPath + ": " + std::strerror(errno));
     s.dirty = true;
-    return std::make_unique<HostBackend>(std::move(fd));
+    return std::unique_ptr<Backend>(std::make_unique<HostBackend>(std::move(fd)));
 }
 
 }  // namespace console

@@ -34,10 +34,12 @@ std::optional<Mode> screenMode(std::string_view m) {
 
 }  // namespace
 
-std::optional<sockaddr_un> socketAddress(const std::string& path) {
+Result<sockaddr_un> socketAddress(const std::string& path) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof address.sun_path) return std::nullopt;
+    if (path.size() >= sizeof address.sun_path)
+        return fail("the socket path " + path + " is too long (at most " +
+                    std::to_string(sizeof address.sun_path - 1) + " bytes)");
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
     return address;
 }

@@ -3,6 +3,7 @@
 // first byte the kind. The socket's path is in PC_HOST.
 #pragma once
 #include "console/ConsoleState.h"
+#include "console/Result.h"
 
 #include <sys/un.h>
 
@@ -30,8 +31,8 @@ enum class Kind : std::uint8_t {
     Close,     // the window was closed: end as when a program's own window is closed
 };
 
-// The address of the socket at `path`; nothing when the path is too long for one.
-std::optional<sockaddr_un> socketAddress(const std::string& path);
+// The address of the socket at `path`, or why there is none (a path too long for one).
+Result<sockaddr_un> socketAddress(const std::string& path);
 
 std::string helloMessage(std::string_view programName);
 std::string screenMessage(const ConsoleState& s);

@@ -113,15 +113,15 @@ std::string socketFolderBase() {
 Status Session::open() {
     epoll = FileDescriptor(epoll_create1(EPOLL_CLOEXEC));
     if (!epoll.isOpen()) return fail(std::string("cannot wait for input: ") + std::strerror(errno));
-    std::string error;
     WindowHooks hooks;
     hooks.wakeFd = epoll.get();
     hooks.closed = closed;
     hooks.context = this;
     // The window is the program's, not the host's: the window backend gives it the identity of
     // the program's name (console/WindowIdentity.h).
-    window = makeWindowBackend(shown, error, hooks);
-    if (!window) return fail(error);
+    BackendResult madeWindow = makeWindowBackend(shown, hooks);
+    if (!madeWindow) return fail(madeWindow.error());
+    window = std::move(*madeWindow);
 
     if (Status listening = listen(); !listening) return listening;
 
@@ -151,8 +151,8 @@ Status Session::listen() {
                     std::strerror(errno));
     folder = pattern;
     socketPath = folder + "/console";
-    const std::optional<sockaddr_un> address = socketAddress(socketPath);
-    if (!address) return fail("the socket path " + socketPath + " is too long");
+    const Result<sockaddr_un> address = socketAddress(socketPath);
+    if (!address) return fail(address.error());
     listener = FileDescriptor(socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (!listener.isOpen() ||
         bind(listener.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0 ||

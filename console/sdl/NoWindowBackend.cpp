@@ -2,9 +2,8 @@
 #include "console/Backends.h"
 
 namespace console {
-std::unique_ptr<Backend> makeWindowBackend(ConsoleState&, std::string& error, const WindowHooks&) {
-    error = "this build has no window backend (it was built without SDL2)";
-    return nullptr;
+BackendResult makeWindowBackend(ConsoleState&, const WindowHooks&) {
+    return fail("this build has no window backend (it was built without SDL2)");
 }
 std::string consoleHostPath() { return ""; }
 }  // namespace console

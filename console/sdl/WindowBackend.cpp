@@ -15,6 +15,8 @@
 #include <unistd.h>
 #if defined(WINDOW_X11_WAIT)
 #include <SDL_syswm.h>
+// Xlib's Status, a macro, would stand for the console's below.
+#undef Status
 #endif
 
 #include <algorithm>
@@ -57,7 +59,7 @@ public:
     explicit WindowBackend(const WindowModuleHost& host) : host(host) {}
     ~WindowBackend() override { close(); }
 
-    bool open(ConsoleState& s, std::string& error);
+    Status open(ConsoleState& s);
 
     bool realTime() const override { return true; }
     void collectKeys(ConsoleState& s, double seconds) override;
@@ -150,14 +152,11 @@ void initialWindowSize(int& w, int& h) {
     w = h * 4 / 3;
 }
 
-bool WindowBackend::open(ConsoleState& s, std::string& error) {
+Status WindowBackend::open(ConsoleState& s) {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     const WindowIdentity identity = windowIdentityFor(s.programName);
-    if (startVideoAs(identity) != 0) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
-        return false;
-    }
+    if (startVideoAs(identity) != 0) return fail(std::string("cannot open a window: ") + SDL_GetError());
     // On X11 the window's pixels go straight to the display: only the parts that changed are
     // sent, which costs far less than redrawing the whole window through a 3D driver (often a
     // software one) for a blinking cursor. Other drivers draw a window's pixels their own way.
@@ -168,16 +167,11 @@ bool WindowBackend::open(ConsoleState& s, std::string& error) {
     title = identity.title;
     window = SDL_CreateWindow(identity.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
-    if (!window) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
-        return false;
-    }
+    if (!window) return fail(std::string("cannot open a window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(window, 320, 240);
     showIdentity(window, identity);
-    if (!SDL_GetWindowSurface(window)) {
-        error = std::string("cannot draw in the window: ") + SDL_GetError();
-        return false;
-    }
+    if (!SDL_GetWindowSurface(window))
+        return fail(std::string("cannot draw in the window: ") + SDL_GetError());
     SDL_ShowWindow(window);
 #if defined(WINDOW_X11_WAIT)
     SDL_SysWMinfo info;
@@ -191,7 +185,7 @@ bool WindowBackend::open(ConsoleState& s, std::string& error) {
     SDL_StartTextInput();
     if (const char* sound = std::getenv("PC_SOUND"); sound && std::strcmp(sound, "off") == 0)
         soundWanted = false;
-    return true;
+    return {};
 }
 
 // The device opens with the first tone and closes when the speaker has been silent a while, so
@@ -556,7 +550,10 @@ extern "C" __attribute__((visibility("default"))) console::Backend* pcOpenWindow
         return nullptr;
     }
     auto backend = std::make_unique<WindowBackend>(host);
-    if (!backend->open(state, error)) return nullptr;
+    if (Status opened = backend->open(state); !opened) {
+        error = opened.error();
+        return nullptr;
+    }
     return backend.release();
 }
 static_assert(std::is_same_v<decltype(&pcOpenWindowBackend), console::WindowModuleOpen>);

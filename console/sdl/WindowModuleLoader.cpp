@@ -60,8 +60,7 @@ std::string consoleHostPath() {
     return "";
 }
 
-std::unique_ptr<Backend> makeWindowBackend(ConsoleState& state, std::string& error,
-                                           const WindowHooks& hooks) {
+BackendResult makeWindowBackend(ConsoleState& state, const WindowHooks& hooks) {
     // Loaded once and never unloaded: the backend's code lives in it until the process ends.
     static void* module = nullptr;
     static std::string modulePath;
@@ -75,26 +74,25 @@ std::unique_ptr<Backend> makeWindowBackend(ConsoleState& state, std::string& err
             module = dlopen(modulePath.c_str(), RTLD_NOW | RTLD_LOCAL);
             if (!module) {
                 const char* why = dlerror();
-                error = "cannot load the window backend module " + modulePath + ": " +
-                        (why ? why : "unknown error");
-                return nullptr;
+                return fail("cannot load the window backend module " + modulePath + ": " +
+                            (why ? why : "unknown error"));
             }
             break;
         }
-        if (!module) {
-            error = notFoundMessage(folders);
-            return nullptr;
-        }
+        if (!module) return fail(notFoundMessage(folders));
     }
     auto open = reinterpret_cast<WindowModuleOpen>(dlsym(module, windowModuleEntry));
-    if (!open) {
-        error = "the window backend module " + modulePath + " has no entry point " + windowModuleEntry;
-        return nullptr;
-    }
+    if (!open)
+        return fail("the window backend module " + modulePath + " has no entry point " + windowModuleEntry);
     WindowModuleHost host;
     host.endProgram = [](int status) { endProgram(status); };
     host.hooks = hooks;
-    return std::unique_ptr<Backend>(open(state, host, error));
+    // The entry point keeps its plain signature, which modules of every build share: that is how
+    // one of another build is called safely and refuses.
+    std::string error;
+    std::unique_ptr<Backend> backend(open(state, host, error));
+    if (!backend) return fail(error);
+    return backend;
 }
 
 }  // namespace console

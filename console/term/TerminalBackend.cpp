@@ -391,36 +391,26 @@ public:
 
 }  // namespace
 
-std::unique_ptr<Backend> makeTerminalBackend(ConsoleState& s, std::string& error) {
+BackendResult makeTerminalBackend(ConsoleState& s) {
     std::string termName = envText("TERM");
-    if (termName == "dumb") {
-        error = "the terminal type TERM=dumb cannot show a full screen";
-        return nullptr;
-    }
+    if (termName == "dumb") return fail("the terminal type TERM=dumb cannot show a full screen");
     const std::optional<TerminalDevice> device = findTerminal();
-    if (!device) {
-        error = "standard input and output are not a terminal, and there is no controlling terminal";
-        return nullptr;
-    }
+    if (!device)
+        return fail("standard input and output are not a terminal, and there is no controlling terminal");
     inFd = device->in;
     outFd = device->out;
     auto b = std::make_unique<TerminalBackend>();
     b->graphicsChoice = envText("PC_TERM_GRAPHICS");
     if (b->graphicsChoice.empty()) b->graphicsChoice = "ask";
     if (b->graphicsChoice != "ask" && b->graphicsChoice != "cells" && b->graphicsChoice != "kitty" &&
-        b->graphicsChoice != "sixel") {
-        error = "PC_TERM_GRAPHICS=" + b->graphicsChoice + " is not one of ask, cells, kitty, sixel";
-        return nullptr;
-    }
+        b->graphicsChoice != "sixel")
+        return fail("PC_TERM_GRAPHICS=" + b->graphicsChoice + " is not one of ask, cells, kitty, sixel");
     b->linuxConsole = termName == "linux";
     b->writer.depth = colourDepthFor(envText("COLORTERM"), termName);
     b->writer.cursorCodes = b->linuxConsole ? CursorCodes::linuxConsole : CursorCodes::decscusr;
     b->locks.fd = inFd;
     Result<KeyDecoder> decoder = openKeyDecoder(termName.c_str());
-    if (!decoder) {
-        error = decoder.error();
-        return nullptr;
-    }
+    if (!decoder) return fail(decoder.error());
     b->decoder = std::move(*decoder);
 
     TerminalCodes codes;
@@ -432,11 +422,11 @@ std::unique_ptr<Backend> makeTerminalBackend(ConsoleState& s, std::string& error
                   defaultCursorShapeBytes(b->writer.cursorCodes) + "\x1b[?25h\x1b[?1036r\x1b[?1049l";
     b->baseLeave = codes.leave;
     setSignalKeysAsKeys(s.signalKeysAsKeys);
-    if (!takeTerminal(inFd, outFd, codes, error)) return nullptr;
+    if (Status taken = takeTerminal(inFd, outFd, codes); !taken) return fail(taken.error());
     b->termName = termName;
     if (repeatsCharacters(termName)) b->askRepeats();
     s.dirty = true;
-    return b;
+    return std::unique_ptr<Backend>(std::move(b));
 }
 
 }  // namespace console

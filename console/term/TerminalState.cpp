@@ -151,19 +151,12 @@ void atExit() { giveBackTerminal(); }
 
 }  // namespace
 
-bool takeTerminal(int inFd, int outFd, const TerminalCodes& codes, std::string& error) {
-    if (!isatty(inFd) || !isatty(outFd)) {
-        error = "standard input and output are not a terminal";
-        return false;
-    }
-    if (tcgetattr(inFd, &term.saved) != 0) {
-        error = std::string("cannot read the terminal settings: ") + std::strerror(errno);
-        return false;
-    }
-    if (term.pipe[0] < 0 && pipe2(term.pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-        error = std::string("cannot make the wake-up pipe: ") + std::strerror(errno);
-        return false;
-    }
+Status takeTerminal(int inFd, int outFd, const TerminalCodes& codes) {
+    if (!isatty(inFd) || !isatty(outFd)) return fail("standard input and output are not a terminal");
+    if (tcgetattr(inFd, &term.saved) != 0)
+        return fail(std::string("cannot read the terminal settings: ") + std::strerror(errno));
+    if (term.pipe[0] < 0 && pipe2(term.pipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return fail(std::string("cannot make the wake-up pipe: ") + std::strerror(errno));
     term.in = inFd;
     term.out = outFd;
     term.raw = term.saved;
@@ -184,7 +177,7 @@ bool takeTerminal(int inFd, int outFd, const TerminalCodes& codes, std::string& 
     taken = 1;
     installOwnHandlers();
     enterNow();
-    return true;
+    return {};
 }
 
 void giveBackTerminal() {

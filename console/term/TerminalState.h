@@ -2,6 +2,8 @@
 // the alternate screen; the restore is a byte string built beforehand, so that a signal handler
 // can write it with nothing but write() and tcsetattr().
 #pragma once
+#include "console/Result.h"
+
 #include <string>
 
 namespace console::term {
@@ -12,9 +14,9 @@ struct TerminalCodes {
     std::string leave;  // colours reset, cursor back, modes restored, main screen
 };
 
-// Saves the terminal's settings, installs the handlers and enters. False with `error` set when
-// the input is not a terminal.
-bool takeTerminal(int inFd, int outFd, const TerminalCodes& codes, std::string& error);
+// Saves the terminal's settings, installs the handlers and enters; the error says why not (the
+// input is not a terminal).
+Status takeTerminal(int inFd, int outFd, const TerminalCodes& codes);
 // Leaves, restores the saved settings and the default signal actions; safe to call twice.
 void giveBackTerminal();
 // Around a command interpreter: leave with the settings restored and let the child have Ctrl+C

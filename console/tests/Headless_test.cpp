@@ -187,6 +187,31 @@ TEST(Headless, AHandedOverKeyScriptPassesTheUnreadKeysOnAndGoesWhenNoneIsLeft) {
     EXPECT_EQ(none.errorOutput, "console_demo: no more keys\n");
 }
 
+// A setting that cannot be used is named with what is wrong; one the program can do without
+// (the trace) is named and the program goes on.
+TEST(Headless, SettingsThatCannotBeUsedAreNamed) {
+    struct Case {
+        const char* name;
+        const char* value;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+            {"PC_CLOCK", "yesterday", 2,
+             "console_demo: PC_CLOCK=\"yesterday\" is not \"YYYY-MM-DD HH:MM:SS\"\n"},
+            {"PC_CONSOLE", "paper", 2, "console_demo: PC_CONSOLE=paper is not one of headless, sdl, term\n"},
+            {"PC_TRACE", "/nonexistent/trace.jsonl", 0,
+             "console_demo: trace file /nonexistent/trace.jsonl: cannot be written (No such file or "
+             "directory)\n"},
+    };
+    for (const Case& c : cases) {
+        auto r = runHeadless("console_demo",
+                             {.keys = "<Esc>", .env = {{c.name, c.value}}, .arguments = {"text"}});
+        EXPECT_EQ(r.status, c.status) << c.name;
+        EXPECT_EQ(r.errorOutput, c.message) << c.name;
+    }
+}
+
 TEST(Headless, ClockAndLockKeysComeFromTheSettings) {
     testsupport::startHeadlessConsole();
     EXPECT_EQ(console::dateText(), "03-04-2026");

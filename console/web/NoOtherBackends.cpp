@@ -3,16 +3,14 @@
 
 namespace console {
 
-std::unique_ptr<Backend> makeTerminalBackend(ConsoleState&, std::string& error) {
-    error = "this build has no terminal backend (it runs in a web page)";
-    return nullptr;
+BackendResult makeTerminalBackend(ConsoleState&) {
+    return fail("this build has no terminal backend (it runs in a web page)");
 }
 
 bool haveTerminal() { return false; }
 
-std::unique_ptr<Backend> makeHostBackend(ConsoleState&, const std::string&, std::string& error) {
-    error = "this build has no console host (it runs in a web page)";
-    return nullptr;
+BackendResult makeHostBackend(ConsoleState&, const std::string&) {
+    return fail("this build has no console host (it runs in a web page)");
 }
 
 }  // namespace console

@@ -221,10 +221,10 @@ WebBackend* active = nullptr;  // owned by the console state
 
 }  // namespace
 
-std::unique_ptr<Backend> makeWebBackend(ConsoleState&, std::string&) {
+BackendResult makeWebBackend(ConsoleState&) {
     auto backend = std::make_unique<WebBackend>();
     active = backend.get();
-    return backend;
+    return std::unique_ptr<Backend>(std::move(backend));
 }
 
 }  // namespace console
