@@ -89,7 +89,8 @@ std::vector<std::string> returnLines(const RuntimeState& state) {
         }
     }
     // The program file as it is spelt in the home folder, which is the current one here.
-    std::string program = std::filesystem::path(platform::hostPath(programFileName)).filename().string();
+    const console::Result<std::string> programPath = platform::hostPath(programFileName);
+    std::string program = programPath ? std::filesystem::path(*programPath).filename().string() : "";
     if (program.empty()) {
         program = std::string(programFileName);
     }
@@ -144,8 +145,11 @@ console::Error cannotWrite(std::string_view name, const std::string& fileMessage
 }  // namespace
 
 console::Result<BatchFile> BatchFile::create(std::string_view name) {
-    console::Result<console::AtomicFile> file =
-            console::AtomicFile::create(platform::hostPath(name), {.mode = 0600});
+    const console::Result<std::string> path = platform::hostPath(name);
+    if (!path) {
+        return cannotWrite(name, path.error());
+    }
+    console::Result<console::AtomicFile> file = console::AtomicFile::create(*path, {.mode = 0600});
     if (!file) {
         return cannotWrite(name, file.error());
     }
@@ -211,7 +215,8 @@ std::string takeTypedAheadBatch() {
         keys.find_first_of(std::string_view(" \0\r", 3)) != std::string::npos) {
         return "";
     }
-    std::string path = platform::hostPath(keys + ".BAT");
+    const console::Result<std::string> named = platform::hostPath(keys + ".BAT");
+    std::string path = named ? *named : "";
     const std::filesystem::path written(lastBatchWritten);
     if (!lastBatchWritten.empty() && written.parent_path().empty() &&
         platform::sameName(written.filename().string(), keys + ".BAT")) {

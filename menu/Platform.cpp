@@ -39,11 +39,12 @@ bool globMatch(std::string_view pattern, std::string_view name) {
     return p == pattern.size();
 }
 
-// The DOS name without its drive, with "/" for "\"; nullopt for another drive.
-std::optional<std::string> withoutDrive(std::string_view dosName) {
+// The DOS name without its drive, with "/" for "\".
+console::Result<std::string> withoutDrive(std::string_view dosName) {
+    const std::string_view name = dosName;
     if (dosName.size() >= 2 && dosName[1] == ':') {
         if (upper(dosName[0]) != onlyDrive) {
-            return std::nullopt;
+            return console::fail(std::string(name) + ": is not on drive C");
         }
         dosName.remove_prefix(2);
     }
@@ -118,10 +119,13 @@ bool wildcardMatch(std::string_view pattern, std::string_view name) {
     return false;
 }
 
-std::string hostPath(std::string_view dosName) {
-    const std::optional<std::string> path = withoutDrive(dosName);
-    if (!path || path->empty()) {
-        return "";
+console::Result<std::string> hostPath(std::string_view dosName) {
+    const console::Result<std::string> path = withoutDrive(dosName);
+    if (!path) {
+        return path;
+    }
+    if (path->empty()) {
+        return console::fail("\"" + std::string(dosName) + "\": is no file name");
     }
     return resolve(*path).string();
 }
@@ -130,7 +134,7 @@ bool anyFileMatches(std::string_view dosName) {
     if (dosName.empty() || dosName.size() > longestFileName) {
         return false;
     }
-    const std::optional<std::string> path = withoutDrive(dosName);
+    const console::Result<std::string> path = withoutDrive(dosName);
     if (!path || path->empty() || path->back() == '/') {
         return false;
     }
@@ -187,30 +191,24 @@ std::string currentDirectory(std::string_view drive) {
 }
 
 bool changeDirectory(std::string_view dosPath) {
-    const std::string path = hostPath(dosPath);
-    if (path.empty()) {
-        return false;
-    }
+    const console::Result<std::string> path = hostPath(dosPath);
     std::error_code error;
-    fs::current_path(path, error);
-    return !error;
+    return path && (fs::current_path(*path, error), !error);
 }
 
 bool removeFile(std::string_view dosName) {
-    const std::string path = hostPath(dosName);
+    const console::Result<std::string> path = hostPath(dosName);
     std::error_code error;
-    return !path.empty() && fs::remove(path, error) && !error;
+    return path && fs::remove(*path, error) && !error;
 }
 
 console::Result<std::string> readWholeFile(std::string_view dosName, std::size_t limit,
                                            std::string_view whenMissing) {
-    const std::string path = hostPath(dosName);
+    const console::Result<std::string> path = hostPath(dosName);
     console::ReadFailure failure = console::ReadFailure::none;
     console::Result<std::string> bytes =
-            path.empty() ? console::Result<std::string>(
-                                   console::fail(std::string(dosName) + ": is not on drive C"))
-                         : console::readWholeFile(path, limit, &failure, dosName);
-    if (!bytes && !whenMissing.empty() && (path.empty() || failure == console::ReadFailure::missing)) {
+            path ? console::readWholeFile(*path, limit, &failure, dosName) : path;
+    if (!bytes && !whenMissing.empty() && (!path || failure == console::ReadFailure::missing)) {
         return console::fail(std::string(whenMissing));
     }
     return bytes;

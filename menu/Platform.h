@@ -24,9 +24,9 @@ inline constexpr char onlyDrive = 'C';
 inline constexpr std::size_t longestFileName = 64;
 
 // The Linux path of a DOS file name, each folder and the file matched without regard to case.
-// A file that does not exist yet keeps the spelling given. Empty when the name is on another
-// drive or is empty.
-std::string hostPath(std::string_view dosName);
+// A file that does not exist yet keeps the spelling given. A name on another drive, or an empty
+// one, has none; the message names it.
+console::Result<std::string> hostPath(std::string_view dosName);
 
 // The reason in a message of the file layer ("NAME: cannot be written (reason)"), without the
 // name, for messages that name the file their own way.

@@ -69,8 +69,10 @@ private:
 // sees the old trail or the new one, never part of one. Not synced to the disk: every step
 // through the menus would wait for it.
 console::Status writeTrailFile(const Trail& trail) {
-    const console::Status written = console::writeFileAtomically(platform::hostPath(trailFileName),
-                                                                 formatTrail(trail), {.mode = 0644});
+    const console::Result<std::string> path = platform::hostPath(trailFileName);
+    const console::Status written =
+            path ? console::writeFileAtomically(*path, formatTrail(trail), {.mode = 0644})
+                 : console::fail(path.error());
     if (!written) {
         return console::fail("Cannot write the trail file " + std::string(trailFileName) + ": " +
                              platform::reasonOf(written.error()));

@@ -82,13 +82,14 @@ TEST_F(InScratchFolder, FileExistsCountsFilesButNeverFolders) {
 }
 
 TEST_F(InScratchFolder, NamesResolveToTheSpellingOnDisk) {
-    EXPECT_EQ(platform::hostPath("TRAIL"), "Trail");
-    EXPECT_EQ(platform::hostPath("sub\\report.txt"), "Sub/Report.TXT");
-    EXPECT_EQ(platform::hostPath("NEW.BAT"), "NEW.BAT");  // not there yet: as given
-    EXPECT_EQ(platform::hostPath("B:\\X"), "");
+    EXPECT_EQ(platform::hostPath("TRAIL").value(), "Trail");
+    EXPECT_EQ(platform::hostPath("sub\\report.txt").value(), "Sub/Report.TXT");
+    EXPECT_EQ(platform::hostPath("NEW.BAT").value(), "NEW.BAT");  // not there yet: as given
+    EXPECT_EQ(platform::hostPath("B:\\X").error(), "B:\\X: is not on drive C");
+    EXPECT_FALSE(platform::hostPath(""));
     touch("TRAIL");  // two spellings: the exact one wins
-    EXPECT_EQ(platform::hostPath("TRAIL"), "TRAIL");
-    EXPECT_EQ(platform::hostPath("trail"), "TRAIL");  // else the first in sorted order
+    EXPECT_EQ(platform::hostPath("TRAIL").value(), "TRAIL");
+    EXPECT_EQ(platform::hostPath("trail").value(), "TRAIL");  // else the first in sorted order
 }
 
 TEST_F(InScratchFolder, CurrentDirectoryIsTheDosFormOfTheLinuxOne) {
