@@ -2,6 +2,7 @@
 // is written, a home folder that cannot be read, menu files taken away between two menus, and the
 // signals that end it at a menu on a real terminal.
 #include "LaunchSupport.h"
+#include "tests/support/MenuSession.h"
 
 #include "tests/support/TmuxTerminal.h"
 
@@ -17,9 +18,8 @@
 #include <sstream>
 
 namespace fs = std::filesystem;
-using launchtest::fileLines;
-using launchtest::fileText;
-using launchtest::snapshotRow;
+using testsupport::fileLines;
+using testsupport::snapshotRow;
 
 namespace {
 
@@ -62,16 +62,16 @@ testsupport::RunResult runThrough(const std::string& launcher, const fs::path& h
     const std::string command =
             "cd " + quoted(home) + " && env PC_CONSOLE=headless PC_KEYS=" + quoted(out / "keys.txt") +
             " PC_TRACE=" + quoted(out / "trace.jsonl") + " PC_SNAPDIR=" + quoted(out / "snaps") +
-            " PC_CLOCK='" + launchtest::sessionClock +
+            " PC_CLOCK='" + testsupport::menuClock +
             "' PC_IDLE_LIMIT=5 COMSPEC=/bin/sh SEED=" + quoted(out / "seed") + " OUT=" + quoted(out) + " " +
             launcher + " ./WFRN </dev/null >/dev/null 2>" + quoted(out / "stderr.txt");
     const int status = std::system(command.c_str());
     testsupport::RunResult r;
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.errorOutput = fileText(out / "stderr.txt");
+    r.errorOutput = testsupport::readFile(out / "stderr.txt");
     r.folder = out;
     r.snapDir = out / "snaps";
-    std::istringstream lines(fileText(out / "trace.jsonl"));
+    std::istringstream lines(testsupport::readFile(out / "trace.jsonl"));
     for (std::string line; std::getline(lines, line);) r.trace.push_back(line);
     return r;
 }
@@ -87,7 +87,7 @@ protected:
     void SetUp() override {
         out = testsupport::scratchFolder();
         home = testsupport::scratchFolder();
-        const fs::path made = launchtest::makeLaunchHome("faults.menu");
+        const fs::path made = testsupport::makeMenuHome("faults.menu");
         fs::rename(made, out / "seed");
         std::ofstream(out / "seed" / "Trail", std::ios::binary) << todaysTrail;
         std::ofstream(out / "fulldisk.sh") << "set -e\n"
@@ -136,7 +136,7 @@ TEST_F(FullDisk, TheTrailThatCannotBeWrittenIsNamedAndStaysAsItWas) {
     EXPECT_TRUE(shows(r, "after", "Fault Test")) << r.snapshotText("after");
     EXPECT_TRUE(r.events("exec").empty()) << "nothing was launched";
     // The trail is the one from before, whole; no temporary file and no half batch are left.
-    EXPECT_EQ(fileText(out / "home" / "Trail"), todaysTrail);
+    EXPECT_EQ(testsupport::readFile(out / "home" / "Trail"), todaysTrail);
     for (const auto& entry : fs::directory_iterator(out / "home")) {
         const std::string name = entry.path().filename().string();
         EXPECT_FALSE(name.starts_with("Trail.")) << name;
@@ -149,7 +149,7 @@ TEST_F(FullDisk, TheTrailThatCannotBeWrittenIsNamedAndStaysAsItWas) {
 class LinkedBatch : public testing::Test {
 protected:
     void SetUp() override {
-        home = launchtest::makeLaunchHome("faults.menu");
+        home = testsupport::makeMenuHome("faults.menu");
         elsewhere = testsupport::scratchFolder();
         std::ofstream(elsewhere / "target") << "kept\n";
     }
@@ -163,15 +163,16 @@ TEST_F(LinkedBatch, ALaunchBatchReplacesALinkAndRuns) {
         fs::remove(home / "WF.Bat");
         fs::remove(home / "out.txt");
         fs::create_symlink(target, home / "WF.Bat");
-        const auto r = launchtest::runSession(home, {"x<Down><Enter>"});
+        const auto r = testsupport::runMenuSession(home, {"x<Down><Enter>", "/bin/dash"});
         EXPECT_EQ(r.status, 3) << r.errorOutput;
         EXPECT_EQ(r.events("exec").size(), 1u);
-        EXPECT_EQ(fileText(home / "out.txt"), "done\n");
+        EXPECT_EQ(testsupport::readFile(home / "out.txt"), "done\n");
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(home / "WF.Bat"))) << "the link was replaced";
         EXPECT_EQ((fs::status(home / "WF.Bat").permissions() & fs::perms::all),
                   fs::perms::owner_read | fs::perms::owner_write);
     }
-    EXPECT_EQ(fileText(elsewhere / "target"), "kept\n") << "the file the link led to is untouched";
+    EXPECT_EQ(testsupport::readFile(elsewhere / "target"), "kept\n")
+            << "the file the link led to is untouched";
 }
 
 TEST_F(LinkedBatch, AShellBatchReplacesALinkAndTheShellGetsIt) {
@@ -180,20 +181,20 @@ TEST_F(LinkedBatch, AShellBatchReplacesALinkAndTheShellGetsIt) {
     fs::create_directories(home / "fake");
     std::ofstream(home / "fake" / "dash") << "#!/bin/sh\ncat \"$HOME_BATCH\" > shell-ran.txt\n";
     fs::permissions(home / "fake" / "dash", fs::perms::owner_all);
-    const auto r = launchtest::runSession(home, {"x<F3><snap:after>",
-                                                 (home / "fake" / "dash").string(),
-                                                 {{"HOME_BATCH", (home / "$$HELL.bat").string()}}});
+    const auto r = testsupport::runMenuSession(home, {"x<F3><snap:after>",
+                                                      (home / "fake" / "dash").string(),
+                                                      {{"HOME_BATCH", (home / "$$HELL.bat").string()}}});
     EXPECT_EQ(r.status, 3) << r.errorOutput;
-    EXPECT_NE(fileText(home / "shell-ran.txt").find("Wayfinder Shell"), std::string::npos)
+    EXPECT_NE(testsupport::readFile(home / "shell-ran.txt").find("Wayfinder Shell"), std::string::npos)
             << "the shell batch was written in the home folder";
     EXPECT_TRUE(shows(r, "after", "Fault Test")) << "the menu is back";
-    EXPECT_EQ(fileText(elsewhere / "target"), "kept\n");
+    EXPECT_EQ(testsupport::readFile(elsewhere / "target"), "kept\n");
 }
 
 // --- A home folder that cannot be read ---------------------------------------------------------
 
 TEST(UnreadableHome, EndsWithTheDiskError) {
-    const fs::path home = launchtest::makeLaunchHome("faults.menu");
+    const fs::path home = testsupport::makeMenuHome("faults.menu");
     const fs::path out = testsupport::scratchFolder();
     // Root reads any folder: without those two capabilities it is held to the folder's mode.
     const std::optional<std::string> launcher = heldToFileModes("-dac_override,-dac_read_search");
@@ -216,7 +217,7 @@ TEST(UnreadableHome, EndsWithTheDiskError) {
 // A launch in a read-only home: the trail's box, then the batch's, then the exit dialog (there is
 // no trail to go back to), drawn over the menu as it was, not over the remains of the boxes.
 TEST(ReadOnlyHome, TheExitDialogIsDrawnOverTheWholeMenu) {
-    const fs::path home = launchtest::makeLaunchHome("faults.menu");
+    const fs::path home = testsupport::makeMenuHome("faults.menu");
     const fs::path out = testsupport::scratchFolder();
     const std::optional<std::string> launcher = heldToFileModes("-dac_override");
     if (!launcher) GTEST_SKIP() << "setpriv is not installed";
@@ -267,8 +268,8 @@ TEST(MenuFileRemoved, BetweenTwoMenusIsNamedAndTheRuntimeGoesOnOrStops) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const fs::path home = launchtest::makeLaunchHome("faults.menu");
-        const auto r = launchtest::runSession(home, {c.keys});
+        const fs::path home = testsupport::makeMenuHome("faults.menu");
+        const auto r = testsupport::runMenuSession(home, {c.keys, "/bin/dash"});
         EXPECT_EQ(r.status, c.status) << r.errorOutput;
         EXPECT_EQ(r.events("exec").size(), 1u) << "the one launch";
         EXPECT_TRUE(shows(r, "fault", c.fault)) << r.snapshotText("fault");
@@ -289,7 +290,7 @@ TEST(SignalAtAMenu, SigtermAndSighupGiveTheTerminalBack) {
     if (!testsupport::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
     for (int signal : {SIGTERM, SIGHUP}) {
         SCOPED_TRACE(strsignal(signal));
-        const fs::path home = launchtest::makeLaunchHome("faults.menu");
+        const fs::path home = testsupport::makeMenuHome("faults.menu");
         testsupport::TmuxTerminal pane(
                 "stty -g > before.txt; sh -c 'echo $$ > pid.txt; exec env PC_CONSOLE=term ./WFRN'; "
                 "status=$?; stty -g > after.txt; echo \"status $status\" > status.txt; exec sleep 600",
@@ -298,11 +299,14 @@ TEST(SignalAtAMenu, SigtermAndSighupGiveTheTerminalBack) {
                 << pane.screen();
         pane.sendKeys({"x"});  // the day's first start waits for a key
         ASSERT_TRUE(pane.waitForText("Fault Test")) << pane.screen();
-        ::kill(std::stoi(fileText(home / "pid.txt")), signal);
-        ASSERT_TRUE(testsupport::eventually([&] { return !fileText(home / "status.txt").empty(); }))
-                << pane.screen();
-        EXPECT_EQ(fileText(home / "status.txt"), "status " + std::to_string(128 + signal) + "\n");
-        EXPECT_EQ(fileText(home / "after.txt"), fileText(home / "before.txt")) << "the terminal's settings";
+        ::kill(std::stoi(testsupport::readFile(home / "pid.txt")), signal);
+        ASSERT_TRUE(testsupport::eventually([&] {
+            return !testsupport::readFile(home / "status.txt").empty();
+        })) << pane.screen();
+        EXPECT_EQ(testsupport::readFile(home / "status.txt"),
+                  "status " + std::to_string(128 + signal) + "\n");
+        EXPECT_EQ(testsupport::readFile(home / "after.txt"), testsupport::readFile(home / "before.txt"))
+                << "the terminal's settings";
         EXPECT_EQ(pane.format("#{alternate_on},#{cursor_flag}"), "0,1") << "the main screen and the cursor";
     }
 }

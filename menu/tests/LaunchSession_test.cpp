@@ -2,6 +2,7 @@
 // the batch runs, and its last line starts WFRN again, which comes back through the trail.
 // Each test runs with dash and with bash as the interpreter.
 #include "LaunchSupport.h"
+#include "tests/support/MenuSession.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +11,8 @@
 #include <set>
 
 namespace fs = std::filesystem;
-using launchtest::fileLines;
-using launchtest::fileText;
-using launchtest::snapshotRow;
+using testsupport::fileLines;
+using testsupport::snapshotRow;
 
 namespace {
 
@@ -20,10 +20,10 @@ class LaunchSession : public testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
         if (!fs::exists(GetParam())) GTEST_SKIP() << GetParam() << " is not installed";
-        home = launchtest::makeLaunchHome();
+        home = testsupport::makeMenuHome("launch.menu");
     }
     testsupport::RunResult run(const std::string& keys, std::vector<std::string> arguments = {}) {
-        return launchtest::runSession(home, {keys, GetParam(), {}, std::move(arguments)});
+        return testsupport::runMenuSession(home, {keys, GetParam(), {}, std::move(arguments)});
     }
     fs::path home;
 };
@@ -37,7 +37,7 @@ TEST_P(LaunchSession, AnItemThatWritesAFileComesBackToTheSameItem) {
     // The start pause, item 3, launched; back on item 3, launched again; then the keys run out.
     const auto r = run("x<Down><Down><Enter><Enter>");
     EXPECT_EQ(r.status, 3) << r.errorOutput;
-    EXPECT_EQ(fileText(home / "out.txt"), "done\ndone\n");
+    EXPECT_EQ(testsupport::readFile(home / "out.txt"), "done\ndone\n");
     EXPECT_EQ(execs(r), 2);
     // Each start took back the entry its launch had pushed: only the first entry is left.
     EXPECT_EQ(fileLines(home / "Trail").size(), 4u);
@@ -46,7 +46,7 @@ TEST_P(LaunchSession, AnItemThatWritesAFileComesBackToTheSameItem) {
 TEST_P(LaunchSession, TheBatchHoldsTheItemsLinesAndTheReturnLines) {
     const auto r = run("x<Down><Down><Enter>", {"d", "n"});
     EXPECT_EQ(r.status, 3) << r.errorOutput;
-    EXPECT_EQ(fileText(home / "WF.Bat"),
+    EXPECT_EQ(testsupport::readFile(home / "WF.Bat"),
               "set +vx\n"
               "printf '\\033[H\\033[2J'\n"
               "trap : INT QUIT\n"
@@ -70,18 +70,19 @@ TEST_P(LaunchSession, TheBatchHoldsTheItemsLinesAndTheReturnLines) {
 TEST_P(LaunchSession, AParameterHoldingShellSyntaxRunsNothing) {
     const auto r = run("x<Enter>; touch X<Enter>");
     EXPECT_EQ(r.status, 3) << r.errorOutput;
-    EXPECT_EQ(fileText(home / "said.txt"), "; touch X\n");
+    EXPECT_EQ(testsupport::readFile(home / "said.txt"), "; touch X\n");
     EXPECT_FALSE(fs::exists(home / "X"));
 }
 
 TEST_P(LaunchSession, AnInputHoldingShellSyntaxRunsNothing) {
     const auto r = run("x<Down><Enter>my file$(touch X)<Enter>");
     EXPECT_EQ(r.status, 3) << r.errorOutput;
-    EXPECT_NE(fileText(home / "WF.Bat").find("\ncp 'my file$(touch X)' copied.txt\n"), std::string::npos);
+    EXPECT_NE(testsupport::readFile(home / "WF.Bat").find("\ncp 'my file$(touch X)' copied.txt\n"),
+              std::string::npos);
     EXPECT_FALSE(fs::exists(home / "X"));
     std::ofstream(home / "report.txt") << "text\n";
     run("<Down><Enter>report.txt<Enter>");  // a new start begins at the trail's first entry
-    EXPECT_EQ(fileText(home / "copied.txt"), "text\n") << "a plain name goes in unchanged";
+    EXPECT_EQ(testsupport::readFile(home / "copied.txt"), "text\n") << "a plain name goes in unchanged";
 }
 
 TEST_P(LaunchSession, EscInAPromptLeavesTheBatchUnrunAndTheTrailAsBefore) {
@@ -107,13 +108,14 @@ TEST_P(LaunchSession, TheBatchWrittenIsTheOneRunAndAGivenUpLaunchLeavesItAsItWas
     std::ofstream(home / "WF.BAT") << "touch WRONG\n";
     auto r = run("x<Down><Down><Enter>");
     EXPECT_EQ(r.status, 3) << r.errorOutput;
-    EXPECT_EQ(fileText(home / "out.txt"), "done\n");
+    EXPECT_EQ(testsupport::readFile(home / "out.txt"), "done\n");
     EXPECT_FALSE(fs::exists(home / "WRONG")) << "the keys typed ahead ran the file written";
-    EXPECT_EQ(fileText(home / "WF.BAT"), "touch WRONG\n");
-    const std::string written = fileText(home / "WF.Bat");
+    EXPECT_EQ(testsupport::readFile(home / "WF.BAT"), "touch WRONG\n");
+    const std::string written = testsupport::readFile(home / "WF.Bat");
     r = run("<Up><Up><Enter>an<Esc>");
     EXPECT_EQ(execs(r), 0);
-    EXPECT_EQ(fileText(home / "WF.Bat"), written) << "nothing of the given-up launch was put in place";
+    EXPECT_EQ(testsupport::readFile(home / "WF.Bat"), written)
+            << "nothing of the given-up launch was put in place";
     for (const auto& entry : fs::directory_iterator(home)) {
         EXPECT_FALSE(entry.path().filename().string().starts_with("WF.Bat.")) << "no temporary is left";
     }
@@ -121,14 +123,15 @@ TEST_P(LaunchSession, TheBatchWrittenIsTheOneRunAndAGivenUpLaunchLeavesItAsItWas
 
 TEST_P(LaunchSession, AHomeFolderWhoseNameIsNotAsciiIsFoundAgain) {
     // The item leaves for /tmp: only the batch's own "cd" back home lets the runtime start again.
-    const fs::path plain = launchtest::makeLaunchHome("home.menu");
+    const fs::path plain = testsupport::makeMenuHome("home.menu");
     const fs::path accented = plain.parent_path() / (plain.filename().string() + "-Men\u00fcs");
     fs::rename(plain, accented);
-    const auto r = launchtest::runSession(accented, {"x<Enter><snap:back><Enter>", GetParam()});
+    const auto r = testsupport::runMenuSession(accented, {"x<Enter><snap:back><Enter>", GetParam()});
     EXPECT_EQ(r.status, 3) << r.errorOutput;
     EXPECT_NE(r.snapshotText("back").find("Home Test"), std::string::npos) << r.snapshotText("back");
     EXPECT_EQ(execs(r), 2) << "both launches came back";
-    EXPECT_NE(fileText(accented / "WF.Bat").find("\ncd '" + accented.string() + "'\n"), std::string::npos)
+    EXPECT_NE(testsupport::readFile(accented / "WF.Bat").find("\ncd '" + accented.string() + "'\n"),
+              std::string::npos)
             << "the home folder's name as its bytes";
     fs::remove_all(accented);
 }
@@ -136,7 +139,7 @@ TEST_P(LaunchSession, AHomeFolderWhoseNameIsNotAsciiIsFoundAgain) {
 TEST_P(LaunchSession, AMessageBoxUnderTheItemWaitsForAKeyAndTheAlertSounds) {
     const auto r = run("x<Down><Down><Down><Enter><snap:box>k");
     EXPECT_EQ(r.status, 3) << r.errorOutput;
-    EXPECT_EQ(fileText(home / "waited.txt"), "waited\n");
+    EXPECT_EQ(testsupport::readFile(home / "waited.txt"), "waited\n");
     // 8 items: the menu box starts on row 7, item 4 is on row 11; the box is 50 wide.
     const std::string box = r.snapshotText("box");
     std::string margin;
@@ -154,15 +157,15 @@ TEST_P(LaunchSession, AMessageBoxUnderTheItemWaitsForAKeyAndTheAlertSounds) {
 TEST_P(LaunchSession, TheNoReturnMarkerLeavesTheMenuForGood) {
     const auto r = run("x<Down><Down><Down><Down><Enter>");
     EXPECT_EQ(r.status, 0) << "the batch ended, nothing started WFRN again: " << r.errorOutput;
-    EXPECT_EQ(fileText(home / "left.txt"), "left\n");
-    EXPECT_EQ(fileText(home / "WF.Bat").find("WFRN"), std::string::npos);
+    EXPECT_EQ(testsupport::readFile(home / "left.txt"), "left\n");
+    EXPECT_EQ(testsupport::readFile(home / "WF.Bat").find("WFRN"), std::string::npos);
 }
 
 TEST_P(LaunchSession, JoinedLinesAndMenuTextInTheBatch) {
     const auto r = run("x<Down><Down><Down><Down><Down><Down><Enter><Down><Enter>1<snap:more><Enter>");
     EXPECT_EQ(r.status, 3) << r.errorOutput;
-    EXPECT_EQ(fileText(home / "joined.txt"), "ab\n");
-    EXPECT_EQ(fileText(home / "pattern.txt"), "\u2591\n") << "code page 437 becomes UTF-8";
+    EXPECT_EQ(testsupport::readFile(home / "joined.txt"), "ab\n");
+    EXPECT_EQ(testsupport::readFile(home / "pattern.txt"), "\u2591\n") << "code page 437 becomes UTF-8";
     EXPECT_NE(r.snapshotText("more").find("Menu text"), std::string::npos) << "back in the submenu";
 }
 

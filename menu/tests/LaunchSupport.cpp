@@ -7,10 +7,7 @@
 #include "tests/support/HeadlessRun.h"
 #include "tests/support/InProcess.h"
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
@@ -102,18 +99,5 @@ ScratchFolder::~ScratchFolder() {
     fs::current_path(previous, error);
     fs::remove_all(path, error);
 }
-
-fs::path makeLaunchHome(const std::string& source) {
-    const fs::path home = testsupport::scratchFolder();
-    menusession::compileFixture(home, source);
-    menusession::linkProgram(home);
-    return home;
-}
-
-testsupport::RunResult runSession(const fs::path& home, const LaunchSession& session) {
-    return menusession::run(home, {session.keys, session.interpreter, session.env, session.arguments});
-}
-
-std::vector<std::string> fileLines(const fs::path& path) { return menusession::textLines(fileText(path)); }
 
 }  // namespace launchtest

@@ -2,14 +2,10 @@
 // from a key script, the text cells, and a runtime state with a small menu.
 #pragma once
 
-#include "SessionSupport.h"
 #include "TextCells.h"
 #include "console/Console.h"
 #include "menu/RuntimeState.h"
-#include "tests/support/HeadlessRun.h"
 
-#include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -43,27 +39,5 @@ struct ScratchFolder {
     std::string path;
     std::string previous;
 };
-
-// --- Whole sessions of the built WFRN on the headless console --------------------------------
-// The launch batch really runs: WFRN ends into the interpreter, which runs the batch and starts
-// WFRN again with the keys not yet read, until the keys run out (status 3) or the runtime ends.
-
-inline constexpr const char* sessionClock = menusession::sessionClock;
-
-// A new home folder with the menus compiled from fixtures/`source` and WFRN linked in.
-std::filesystem::path makeLaunchHome(const std::string& source = "launch.menu");
-
-struct LaunchSession {
-    std::string keys;
-    std::string interpreter = "/bin/dash";  // COMSPEC
-    std::map<std::string, std::string> env{};
-    std::vector<std::string> arguments{};
-};
-testsupport::RunResult runSession(const std::filesystem::path& home, const LaunchSession& session);
-
-using menusession::fileText;
-using menusession::snapshotRow;
-// A file's lines without their CR LF or LF.
-std::vector<std::string> fileLines(const std::filesystem::path& path);
 
 }  // namespace launchtest

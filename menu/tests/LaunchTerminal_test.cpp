@@ -2,6 +2,7 @@
 // (SHELL, no COMSPEC). The runtime ends into the shell running WF.Bat, whose last line starts
 // WFRN again in the same process.
 #include "LaunchSupport.h"
+#include "tests/support/MenuSession.h"
 
 #include "tests/support/TmuxTerminal.h"
 
@@ -14,8 +15,7 @@
 #include <sstream>
 
 namespace fs = std::filesystem;
-using launchtest::fileLines;
-using launchtest::fileText;
+using testsupport::fileLines;
 
 namespace {
 
@@ -61,7 +61,7 @@ protected:
     void SetUp() override {
         if (!testsupport::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
         if (!fs::exists(GetParam())) GTEST_SKIP() << GetParam() << " is not installed";
-        home = placeHome(launchtest::makeLaunchHome(menuSource()));
+        home = placeHome(testsupport::makeMenuHome(menuSource()));
         pane = std::make_unique<testsupport::TmuxTerminal>(
                 std::string("env -u COMSPEC SHELL=") + GetParam() + " PC_CONSOLE=term " + startCommand(),
                 home);
@@ -129,7 +129,7 @@ TEST_P(LaunchTerminal, AParameterHoldingShellSyntaxRunsNothing) {
     pane->sendKeys({"Enter"});
     ASSERT_TRUE(testsupport::eventually([&] { return fs::exists(home / "said.txt"); }));
     ASSERT_TRUE(menuShown()) << pane->screen();
-    EXPECT_EQ(fileText(home / "said.txt"), "; touch X\n");
+    EXPECT_EQ(testsupport::readFile(home / "said.txt"), "; touch X\n");
     EXPECT_FALSE(fs::exists(home / "X"));
 }
 
@@ -201,7 +201,7 @@ TEST_P(LaunchTerminal, SignalKeysAreKeysAtTheMenuAndInAPrompt) {
     pane->sendKeys({"-l", "ann"});
     pane->sendKeys({"Enter"});
     ASSERT_TRUE(testsupport::eventually([&] { return fs::exists(home / "said.txt"); })) << pane->screen();
-    EXPECT_EQ(fileText(home / "said.txt"), "ann\n") << "the keys typed nothing";
+    EXPECT_EQ(testsupport::readFile(home / "said.txt"), "ann\n") << "the keys typed nothing";
     ASSERT_TRUE(menuShown()) << pane->screen();
     EXPECT_EQ(runtimePid(), pid);
     EXPECT_FALSE(ended());

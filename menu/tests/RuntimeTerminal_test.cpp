@@ -13,7 +13,7 @@ namespace {
 
 TEST(RuntimeTerminal, ShowsTheMainMenuInATerminal) {
     if (!testsupport::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-    const fs::path home = runtimetest::makeHome();
+    const fs::path home = testsupport::makeMenuHome("runtime.menu");
     testsupport::TmuxTerminal pane("PC_CONSOLE=term ./WFRN d 2>&1; echo \"ended $?\"; sleep 60", home);
     // Until the program has taken over the terminal (its alternate screen is on) or ended.
     auto takenOver = [&] { return pane.format("#{alternate_on}") == "1"; };

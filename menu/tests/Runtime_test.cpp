@@ -9,9 +9,9 @@
 #include <filesystem>
 
 namespace fs = std::filesystem;
-using runtimetest::row;
 using runtimetest::shownTitle;
 using runtimetest::trailLines;
+using testsupport::snapshotRow;
 
 namespace {
 
@@ -26,7 +26,7 @@ std::string patternRow(int count) {
 const std::string blankRow(80, ' ');
 
 Lines trailOf(std::initializer_list<std::pair<const char*, int>> entries,
-              const char* date = runtimetest::sessionDate, const char* restart = "WFRN ") {
+              const char* date = testsupport::menuDate, const char* restart = "WFRN ") {
     Lines lines{restart, date};
     for (const auto& [menuName, item] : entries) {
         lines.push_back(menuName);
@@ -37,49 +37,50 @@ Lines trailOf(std::initializer_list<std::pair<const char*, int>> entries,
 
 bool allBlank(const std::string& snapshot) {
     for (int r = 1; r <= 25; ++r) {
-        if (row(snapshot, r) != blankRow) return false;
+        if (snapshotRow(snapshot, r) != blankRow) return false;
     }
     return true;
 }
 
 TEST(RuntimeSession, FirstStartOfTheDayPausesThenShowsTheMainMenu) {
-    const fs::path home = runtimetest::makeHome();
-    const auto r = runtimetest::run(home, {"<snap:pause>x<snap:main>"});
+    const fs::path home = testsupport::makeMenuHome("runtime.menu");
+    const auto r = testsupport::runMenuSession(home, {"<snap:pause>x<snap:main>"});
     EXPECT_EQ(r.status, 3) << r.errorOutput;  // ended by running out of keys
     EXPECT_TRUE(allBlank(r.snapshotText("pause")));
     const std::string main = r.snapshotText("main");
     EXPECT_EQ(shownTitle(main), "Runtime Test");
     // 3 items: the box on rows 10-15, the items on rows 11-13, the hint on row 15.
-    EXPECT_EQ(row(main, 9), patternRow(80));
-    EXPECT_EQ(row(main, 10), patternRow(21) + std::string(38, ' ') + patternRow(21));
-    EXPECT_NE(row(main, 11).find("  1  Say hello   "), std::string::npos);
-    EXPECT_NE(row(main, 12).find("  2  Five things "), std::string::npos);
-    EXPECT_NE(row(main, 13).find("  3  Nine things "), std::string::npos);
-    EXPECT_NE(row(main, 15).find("Use \u2191 or \u2193 and <Enter> to Select"), std::string::npos);
-    EXPECT_EQ(row(main, 16), patternRow(80));
-    EXPECT_EQ(row(main, 21), patternRow(80)) << "no Esc hint on the main menu";
-    EXPECT_NE(row(main, 23).find("<F3> Shell"), std::string::npos);
-    EXPECT_NE(row(main, 3).find("10:00:0"), std::string::npos);
-    EXPECT_NE(row(main, 3).find("05-01-2026"), std::string::npos);
+    EXPECT_EQ(snapshotRow(main, 9), patternRow(80));
+    EXPECT_EQ(snapshotRow(main, 10), patternRow(21) + std::string(38, ' ') + patternRow(21));
+    EXPECT_NE(snapshotRow(main, 11).find("  1  Say hello   "), std::string::npos);
+    EXPECT_NE(snapshotRow(main, 12).find("  2  Five things "), std::string::npos);
+    EXPECT_NE(snapshotRow(main, 13).find("  3  Nine things "), std::string::npos);
+    EXPECT_NE(snapshotRow(main, 15).find("Use \u2191 or \u2193 and <Enter> to Select"), std::string::npos);
+    EXPECT_EQ(snapshotRow(main, 16), patternRow(80));
+    EXPECT_EQ(snapshotRow(main, 21), patternRow(80)) << "no Esc hint on the main menu";
+    EXPECT_NE(snapshotRow(main, 23).find("<F3> Shell"), std::string::npos);
+    EXPECT_NE(snapshotRow(main, 3).find("10:00:0"), std::string::npos);
+    EXPECT_NE(snapshotRow(main, 3).find("05-01-2026"), std::string::npos);
     EXPECT_EQ(trailLines(home), trailOf({{"MENU", 1}}));
 }
 
 TEST(RuntimeSession, NineItemMenuAndUntitledMenu) {
-    const fs::path home = runtimetest::makeHome();
-    const auto r = runtimetest::run(home, {"x3<snap:nine><Esc>2<snap:five>"});
+    const fs::path home = testsupport::makeMenuHome("runtime.menu");
+    const auto r = testsupport::runMenuSession(home, {"x3<snap:nine><Esc>2<snap:five>"});
     const std::string nine = r.snapshotText("nine");
     EXPECT_EQ(shownTitle(nine), "Nine Items");
-    EXPECT_EQ(row(nine, 6), patternRow(80));
-    EXPECT_EQ(row(nine, 7), patternRow(21) + std::string(38, ' ') + patternRow(21));
+    EXPECT_EQ(snapshotRow(nine, 6), patternRow(80));
+    EXPECT_EQ(snapshotRow(nine, 7), patternRow(21) + std::string(38, ' ') + patternRow(21));
     for (int i = 1; i <= 9; ++i) {
-        EXPECT_EQ(row(nine, 7 + i).find(patternRow(21) + "  " + std::to_string(i) + "  Item "), 0u) << i;
+        EXPECT_EQ(snapshotRow(nine, 7 + i).find(patternRow(21) + "  " + std::to_string(i) + "  Item "), 0u)
+                << i;
     }
-    EXPECT_NE(row(nine, 18).find("Use \u2191"), std::string::npos);
-    EXPECT_NE(row(nine, 21).find("\u25c4 Press <ESC> for Previous Menu \u25ba"), std::string::npos);
+    EXPECT_NE(snapshotRow(nine, 18).find("Use \u2191"), std::string::npos);
+    EXPECT_NE(snapshotRow(nine, 21).find("\u25c4 Press <ESC> for Previous Menu \u25ba"), std::string::npos);
     const std::string five = r.snapshotText("five");
     EXPECT_EQ(shownTitle(five), "Your Title Here");
     // The box of an empty title spans columns 32-50.
-    EXPECT_EQ(row(five, 5), patternRow(31) + std::string(19, ' ') + patternRow(30));
+    EXPECT_EQ(snapshotRow(five, 5), patternRow(31) + std::string(19, ' ') + patternRow(30));
 }
 
 // The trail file after every step of a walk down to the 9-item menu and back up.
@@ -108,8 +109,8 @@ TEST(RuntimeSession, TrailAfterEveryStepOfANavigation) {
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.keys);
-        const fs::path home = runtimetest::makeHome();
-        const auto r = runtimetest::run(home, {step.keys + "<snap:end>"});
+        const fs::path home = testsupport::makeMenuHome("runtime.menu");
+        const auto r = testsupport::runMenuSession(home, {step.keys + "<snap:end>"});
         EXPECT_EQ(r.status, 3) << r.errorOutput;
         EXPECT_EQ(shownTitle(r.snapshotText("end")), step.title);
         EXPECT_EQ(trailLines(home), step.trail);
@@ -117,38 +118,39 @@ TEST(RuntimeSession, TrailAfterEveryStepOfANavigation) {
 }
 
 TEST(RuntimeSession, EscOnTheMainMenuLeavesTheTrailAlone) {
-    const fs::path home = runtimetest::makeHome();
-    const auto r = runtimetest::run(home, {"x2<Esc><Esc>"});
+    const fs::path home = testsupport::makeMenuHome("runtime.menu");
+    const auto r = testsupport::runMenuSession(home, {"x2<Esc><Esc>"});
     EXPECT_TRUE(r.status == 0 || r.status == 3) << r.errorOutput;
     EXPECT_EQ(trailLines(home), trailOf({{"MENU", 1}}));
 }
 
 TEST(RuntimeSession, RestartOnTheSameDayComesBackAndAnotherDayStartsAnew) {
-    const fs::path home = runtimetest::makeHome();
+    const fs::path home = testsupport::makeMenuHome("runtime.menu");
     // Down to the 9-item menu through item 3 of the 5-item one.
-    runtimetest::run(home, {"x2<Down><Down><Enter>"});
+    testsupport::runMenuSession(home, {"x2<Down><Down><Enter>"});
     ASSERT_EQ(trailLines(home), trailOf({{"MENU", 1}, {"MENU", 2}, {"FIVE", 3}}));
 
     // Same day, later: no pause; the 5-item menu with item 3, then Esc to the main menu.
-    auto r = runtimetest::run(
-            home, {"<snap:first><Esc><snap:up><Enter><snap:down>", {{"PC_CLOCK", "2026-05-01 18:30:00"}}});
+    auto r = testsupport::runMenuSession(home, {.keys = "<snap:first><Esc><snap:up><Enter><snap:down>",
+                                                .env = {{"PC_CLOCK", "2026-05-01 18:30:00"}}});
     EXPECT_EQ(shownTitle(r.snapshotText("first")), "Your Title Here");
     EXPECT_EQ(shownTitle(r.snapshotText("up")), "Runtime Test");
     EXPECT_EQ(shownTitle(r.snapshotText("down")), "Your Title Here") << "item 2 was highlighted";
     EXPECT_EQ(trailLines(home), trailOf({{"MENU", 1}, {"MENU", 2}}));
 
     // The next day: the blank pause, the main menu, a new trail.
-    r = runtimetest::run(home, {"<snap:first>x<snap:main>", {{"PC_CLOCK", "2026-05-02 08:00:00"}}});
+    r = testsupport::runMenuSession(
+            home, {.keys = "<snap:first>x<snap:main>", .env = {{"PC_CLOCK", "2026-05-02 08:00:00"}}});
     EXPECT_TRUE(allBlank(r.snapshotText("first")));
     EXPECT_EQ(shownTitle(r.snapshotText("main")), "Runtime Test");
     EXPECT_EQ(trailLines(home), trailOf({{"MENU", 1}}, "05-02-2026"));
 }
 
 TEST(RuntimeSession, RestartReturnsToTheItemOfTheTrail) {
-    const fs::path home = runtimetest::makeHome();
+    const fs::path home = testsupport::makeMenuHome("runtime.menu");
     // As left by a launch from item 7 of the 9-item menu.
     runtimetest::writeTrail(home, trailOf({{"MENU", 1}, {"MENU", 3}, {"NINE", 7}}));
-    const auto r = runtimetest::run(home, {"<snap:first>"});
+    const auto r = testsupport::runMenuSession(home, {"<snap:first>"});
     EXPECT_EQ(shownTitle(r.snapshotText("first")), "Nine Items");
     EXPECT_EQ(trailLines(home), trailOf({{"MENU", 1}, {"MENU", 3}}));
 }
@@ -161,19 +163,19 @@ TEST(RuntimeSession, UnusableTrailsOfTodayStartAtTheMainMenu) {
         bool pause;
     };
     const std::vector<Case> cases{
-            {"no entry", {"WFRN ", runtimetest::sessionDate}, "Runtime Test", true},
+            {"no entry", {"WFRN ", testsupport::menuDate}, "Runtime Test", true},
             {"an item this menu does not have", trailOf({{"MENU", 1}, {"MENU", 3}, {"NINE", 40}}),
              "Nine Items", false},
             {"a menu line without its item line",
-             {"WFRN ", runtimetest::sessionDate, "MENU", " 1", "FIVE"},
+             {"WFRN ", testsupport::menuDate, "MENU", " 1", "FIVE"},
              "Your Title Here",
              false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const fs::path home = runtimetest::makeHome();
+        const fs::path home = testsupport::makeMenuHome("runtime.menu");
         runtimetest::writeTrail(home, c.trail);
-        const auto r = runtimetest::run(home, {"<snap:first>x<snap:menu>"});
+        const auto r = testsupport::runMenuSession(home, {"<snap:first>x<snap:menu>"});
         EXPECT_EQ(r.status, 3) << r.errorOutput;
         EXPECT_EQ(allBlank(r.snapshotText("first")), c.pause);
         EXPECT_EQ(shownTitle(r.snapshotText("menu")), c.title);
@@ -181,9 +183,9 @@ TEST(RuntimeSession, UnusableTrailsOfTodayStartAtTheMainMenu) {
 }
 
 TEST(RuntimeSession, MissingSubmenuIsNamedAndLeadsBack) {
-    const fs::path home = runtimetest::makeHome();
+    const fs::path home = testsupport::makeMenuHome("runtime.menu");
     fs::remove(home / "NINE.WFM");
-    const auto r = runtimetest::run(home, {"x3<snap:fault>x<snap:back>"});
+    const auto r = testsupport::runMenuSession(home, {"x3<snap:fault>x<snap:back>"});
     const std::string fault = r.snapshotText("fault");
     EXPECT_NE(fault.find("NINE.WFM"), std::string::npos) << fault;
     EXPECT_EQ(shownTitle(r.snapshotText("back")), "Runtime Test");
@@ -191,8 +193,9 @@ TEST(RuntimeSession, MissingSubmenuIsNamedAndLeadsBack) {
 }
 
 TEST(RuntimeSession, RefusedItemSoundsTheAlertAndKeepsTheSelection) {
-    const fs::path home = runtimetest::makeHome("locked.menu");
-    const auto r = runtimetest::run(home, {"x2<snap:asked><Esc><wait:1><snap:refused><Enter><snap:again>"});
+    const fs::path home = testsupport::makeMenuHome("locked.menu");
+    const auto r = testsupport::runMenuSession(
+            home, {"x2<snap:asked><Esc><wait:1><snap:refused><Enter><snap:again>"});
     EXPECT_NE(r.snapshotText("asked").find("Enter Password"), std::string::npos);
     const std::string refused = r.snapshotText("refused");
     EXPECT_EQ(shownTitle(refused), "Locked Test");
@@ -204,17 +207,18 @@ TEST(RuntimeSession, RefusedItemSoundsTheAlertAndKeepsTheSelection) {
 }
 
 TEST(RuntimeSession, HomeCheckWantsTheProgramInTheCurrentFolder) {
-    const fs::path home = runtimetest::makeHomeWithoutProgram();
-    const auto r = runtimetest::run(home, {"<snap:home>x"});
+    const fs::path home = testsupport::makeMenuHome("runtime.menu", false);
+    const auto r = testsupport::runMenuSession(home, {"<snap:home>x"});
     EXPECT_EQ(r.status, 1) << "a failed start";
     EXPECT_NE(r.errorOutput.find("Please start Wayfinder Runtime from its home directory: WFRN is not in " +
                                  home.string()),
               std::string::npos)
             << r.errorOutput;
     const std::string screen = r.snapshotText("home");
-    EXPECT_EQ(row(screen, 12).substr(12, 55), "Please start Wayfinder Runtime from its home directory.");
-    EXPECT_EQ(row(screen, 13).substr(24, 30), "Press any key to return to DOS");
-    EXPECT_NE(row(screen, 14).find("WFRN is not in"), std::string::npos);
+    EXPECT_EQ(snapshotRow(screen, 12).substr(12, 55),
+              "Please start Wayfinder Runtime from its home directory.");
+    EXPECT_EQ(snapshotRow(screen, 13).substr(24, 30), "Press any key to return to DOS");
+    EXPECT_NE(snapshotRow(screen, 14).find("WFRN is not in"), std::string::npos);
     EXPECT_FALSE(r.events("tone").empty()) << "the alert tune";
     EXPECT_TRUE(allBlank(r.snapshotText("final")));
     EXPECT_FALSE(fs::exists(home / "Trail"));
@@ -227,17 +231,18 @@ TEST(RuntimeSession, OptionsOfTheCommandTail) {
     };
     for (const Case& c : {Case{{}, "WFRN "}, Case{{"d", "n"}, "WFRN D N"}, Case{{"  s"}, "WFRN S"},
                           Case{{"Nds"}, "WFRN NDS"}}) {
-        const fs::path home = runtimetest::makeHome();
-        runtimetest::run(home, {"x", {}, c.arguments});
+        const fs::path home = testsupport::makeMenuHome("runtime.menu");
+        testsupport::runMenuSession(home, {.keys = "x", .arguments = c.arguments});
         const Lines trail = trailLines(home);
         ASSERT_FALSE(trail.empty());
         EXPECT_EQ(trail[0], c.restart);
     }
     // N silences the alert tune: here the one of a missing main menu.
     for (const bool silent : {false, true}) {
-        const fs::path home = runtimetest::makeHome();
+        const fs::path home = testsupport::makeMenuHome("runtime.menu");
         fs::remove(home / "MENU.WFM");
-        const auto r = runtimetest::run(home, {"x<wait:1><snap:stop>x", {}, silent ? Lines{"n"} : Lines{}});
+        const auto r = testsupport::runMenuSession(
+                home, {.keys = "x<wait:1><snap:stop>x", .arguments = silent ? Lines{"n"} : Lines{}});
         EXPECT_EQ(r.status, 1);
         EXPECT_NE(r.errorOutput.find("Please build all with Wayfinder before using runtime version"),
                   std::string::npos)
@@ -257,8 +262,9 @@ TEST(RuntimeSession, ClockCheckWhenTheDateWasNeverSet) {
     for (const Case& c : {Case{"1980-01-01 00:00:10", {}, true}, Case{"1980-01-01 00:00:10", {"d"}, false},
                           Case{"1980-01-02 00:00:10", {}, false}}) {
         SCOPED_TRACE(std::string(c.clock) + (c.arguments.empty() ? "" : " d"));
-        const fs::path home = runtimetest::makeHome();
-        const auto r = runtimetest::run(home, {"x<snap:menu>", {{"PC_CLOCK", c.clock}}, c.arguments});
+        const fs::path home = testsupport::makeMenuHome("runtime.menu");
+        const auto r = testsupport::runMenuSession(
+                home, {.keys = "x<snap:menu>", .env = {{"PC_CLOCK", c.clock}}, .arguments = c.arguments});
         const auto shells = r.events("shell");
         if (!c.check) {
             EXPECT_TRUE(shells.empty());

@@ -86,7 +86,7 @@ std::string blankRow() { return std::string(80, ' '); }
 void expectSaverScreen(const std::string& snapshot) {
     int words = 0;
     for (int r = 1; r <= 25; ++r) {
-        std::string line = runtimetest::row(snapshot, r);
+        std::string line = testsupport::snapshotRow(snapshot, r);
         const std::size_t at = line.find("Wayfinder");
         if (at != std::string::npos) {
             ++words;
@@ -99,12 +99,13 @@ void expectSaverScreen(const std::string& snapshot) {
 
 TEST(SaverSession, StartsAfterTheDelayAndGivesBackTheScreen) {
     // The 9-item menu has a saver after 60 s; Esc, if it were passed on, would leave it.
-    for (const char* clock : {runtimetest::sessionClock, "2026-05-01 23:59:30"}) {
+    for (const char* clock : {testsupport::menuClock, "2026-05-01 23:59:30"}) {
         SCOPED_TRACE(clock);
-        const auto home = runtimetest::makeHome();
-        const auto r = runtimetest::run(home, {"x3<snap:before><wait:59><snap:early><wait:2><snap:saver><"
-                                               "wait:3><snap:later><Esc><snap:after>",
-                                               {{"PC_CLOCK", clock}}});
+        const auto home = testsupport::makeMenuHome("runtime.menu");
+        const auto r = testsupport::runMenuSession(
+                home, {.keys = "x3<snap:before><wait:59><snap:early><wait:2><snap:saver><"
+                               "wait:3><snap:later><Esc><snap:after>",
+                       .env = {{"PC_CLOCK", clock}}});
         const std::string before = r.snapshotText("before");
         ASSERT_EQ(runtimetest::shownTitle(before), "Nine Items");
         EXPECT_EQ(runtimetest::withoutClockRow(r.snapshotText("early")),
@@ -118,8 +119,8 @@ TEST(SaverSession, StartsAfterTheDelayAndGivesBackTheScreen) {
 }
 
 TEST(SaverSession, NeverStartsWhenItsDelayIsZero) {
-    const auto home = runtimetest::makeHome();
-    const auto r = runtimetest::run(home, {"x<snap:before><wait:400><snap:idle>"});
+    const auto home = testsupport::makeMenuHome("runtime.menu");
+    const auto r = testsupport::runMenuSession(home, {"x<snap:before><wait:400><snap:idle>"});
     EXPECT_EQ(runtimetest::shownTitle(r.snapshotText("idle")), "Runtime Test");
     EXPECT_EQ(runtimetest::withoutClockRow(r.snapshotText("idle")),
               runtimetest::withoutClockRow(r.snapshotText("before")));

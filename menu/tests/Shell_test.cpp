@@ -2,6 +2,7 @@
 // headless sessions. The interactive interpreter is a stand-in script that records how it was
 // started; its file name tells the runtime which kind of shell it is.
 #include "LaunchSupport.h"
+#include "tests/support/MenuSession.h"
 
 #include "menu/LaunchBatch.h"
 
@@ -11,9 +12,8 @@
 #include <fstream>
 
 namespace fs = std::filesystem;
-using launchtest::fileLines;
-using launchtest::fileText;
-using launchtest::snapshotRow;
+using testsupport::fileLines;
+using testsupport::snapshotRow;
 
 namespace {
 
@@ -48,42 +48,42 @@ bool contains(const std::vector<std::string>& lines, const std::string& line) {
 }
 
 TEST(Shell, BashGetsTheShellBatchAsItsStartFileAndTheMenuComesBackOnTheSameItem) {
-    const fs::path home = launchtest::makeLaunchHome();
+    const fs::path home = testsupport::makeMenuHome("launch.menu");
     const std::string shell = fakeShell(home, "bash");
-    const auto r = launchtest::runSession(home, {"x<Down><Down><F3><snap:after>", shell});
+    const auto r = testsupport::runMenuSession(home, {"x<Down><Down><F3><snap:after>", shell});
     EXPECT_EQ(r.status, 3) << r.errorOutput;
     const std::vector<std::string> expected = {"--rcfile", (home / "$$HELL.bat").string(), "-i"};
     EXPECT_EQ(fileLines(home / "shell-args.txt"), expected);
-    EXPECT_EQ(fileText(home / "shell-rc.txt"), shellBatchText());
+    EXPECT_EQ(testsupport::readFile(home / "shell-rc.txt"), shellBatchText());
     EXPECT_FALSE(fs::exists(home / "$$HELL.bat")) << "removed after the shell";
     EXPECT_NE(r.snapshotText("after").find("Launch Test"), std::string::npos) << "the menu is back";
     EXPECT_TRUE(r.events("typeahead").size() >= 1);
     EXPECT_EQ(testsupport::traceField(r.events("typeahead").front(), "keys"), "$$HELL\r");
 
     // The same item is still chosen: Enter launches item 3.
-    launchtest::runSession(home, {"<Down><Down><F3><Enter>", shell});
+    testsupport::runMenuSession(home, {"<Down><Down><F3><Enter>", shell});
     EXPECT_EQ(fileLines(home / "shell-args.txt"), std::vector<std::string>{(home / "WF.Bat").string()});
-    EXPECT_NE(fileText(home / "WF.Bat").find("\necho done >> out.txt\n"), std::string::npos);
+    EXPECT_NE(testsupport::readFile(home / "WF.Bat").find("\necho done >> out.txt\n"), std::string::npos);
 }
 
 TEST(Shell, ShellsThatReadEnvGetItWithTheDollarsEscaped) {
-    const fs::path home = launchtest::makeLaunchHome();
+    const fs::path home = testsupport::makeMenuHome("launch.menu");
     const std::string shell = fakeShell(home, "dash");
-    const auto r = launchtest::runSession(home, {"x<F3>", shell});
+    const auto r = testsupport::runMenuSession(home, {"x<F3>", shell});
     EXPECT_EQ(r.status, 3) << r.errorOutput;
     EXPECT_EQ(fileLines(home / "shell-args.txt"), std::vector<std::string>{"-i"});
-    EXPECT_EQ(fileText(home / "shell-env.txt"), home.string() + "/\\$\\$HELL.bat");
+    EXPECT_EQ(testsupport::readFile(home / "shell-env.txt"), home.string() + "/\\$\\$HELL.bat");
     EXPECT_TRUE(contains(fileLines(home / "shell-ls.txt"), "$$HELL.bat")) << "there while the shell runs";
     EXPECT_FALSE(fs::exists(home / "$$HELL.bat"));
 }
 
 TEST(Shell, OptionSPrintsTheNoticeAndLeavesNoShellBatch) {
-    const fs::path home = launchtest::makeLaunchHome();
+    const fs::path home = testsupport::makeMenuHome("launch.menu");
     const std::string shell = fakeShell(home, "bash");
     std::ofstream(home / "$$HELL.BAT") << "left behind by an earlier run\n";
-    const auto r = launchtest::runSession(home, {"x<F3>", shell, {}, {"s"}});
+    const auto r = testsupport::runMenuSession(home, {"x<F3>", shell, {}, {"s"}});
     EXPECT_EQ(r.status, 3) << r.errorOutput;
-    EXPECT_EQ(fileText(home / "shell-args.txt"), "\n") << "started with no arguments";
+    EXPECT_EQ(testsupport::readFile(home / "shell-args.txt"), "\n") << "started with no arguments";
     EXPECT_TRUE(printed(r, "Please do not load or unload Ram resident"));
     EXPECT_TRUE(printed(r, "programs while in Wayfinder Shell"));
     EXPECT_TRUE(printed(r, "Type Exit to return"));
@@ -91,30 +91,30 @@ TEST(Shell, OptionSPrintsTheNoticeAndLeavesNoShellBatch) {
 }
 
 TEST(Shell, AShellThatTakesNoStartFileGetsTheNoticeFromTheRuntime) {
-    const fs::path home = launchtest::makeLaunchHome();
+    const fs::path home = testsupport::makeMenuHome("launch.menu");
     const std::string shell = fakeShell(home, "fish");
-    const auto r = launchtest::runSession(home, {"x<F3>", shell});
+    const auto r = testsupport::runMenuSession(home, {"x<F3>", shell});
     EXPECT_EQ(r.status, 3) << r.errorOutput;
-    EXPECT_EQ(fileText(home / "shell-args.txt"), "\n");
+    EXPECT_EQ(testsupport::readFile(home / "shell-args.txt"), "\n");
     EXPECT_TRUE(printed(r, "Type Exit to return"));
     EXPECT_FALSE(contains(fileLines(home / "shell-ls.txt"), "$$HELL.bat"));
 }
 
 TEST(Shell, TheMasterPasswordGuardsTheShell) {
-    const fs::path home = launchtest::makeLaunchHome("lock.menu");
+    const fs::path home = testsupport::makeMenuHome("lock.menu");
     const std::string shell = fakeShell(home, "bash");
-    auto r = launchtest::runSession(home, {"x<F3><snap:dialog>Boss<Enter>", shell});
+    auto r = testsupport::runMenuSession(home, {"x<F3><snap:dialog>Boss<Enter>", shell});
     EXPECT_EQ(r.status, 3) << r.errorOutput;
     EXPECT_FALSE(fs::exists(home / "shell-args.txt")) << "a wrong password starts no shell";
     EXPECT_NE(snapshotRow(r.snapshotText("dialog"), 20).find("Enter Password"), std::string::npos);
-    r = launchtest::runSession(home, {"<F3>boss<Enter>", shell});
+    r = testsupport::runMenuSession(home, {"<F3>boss<Enter>", shell});
     EXPECT_TRUE(fs::exists(home / "shell-args.txt"));
 }
 
 TEST(ExitDialog, YEndsTheRuntimeWithAClearScreen) {
     for (const char* keys : {"x<F5><snap:dialog>y", "x<Esc><snap:dialog>Y"}) {
-        const fs::path home = launchtest::makeLaunchHome();
-        const auto r = launchtest::runSession(home, {keys});
+        const fs::path home = testsupport::makeMenuHome("launch.menu");
+        const auto r = testsupport::runMenuSession(home, {keys, "/bin/dash"});
         EXPECT_EQ(r.status, 0) << keys << r.errorOutput;
         EXPECT_TRUE(r.events("exec").empty()) << keys;
         const std::string dialog = r.snapshotText("dialog");
@@ -127,8 +127,9 @@ TEST(ExitDialog, YEndsTheRuntimeWithAClearScreen) {
 }
 
 TEST(ExitDialog, AnyOtherKeyGoesBackToTheMenu) {
-    const fs::path home = launchtest::makeLaunchHome();
-    const auto r = launchtest::runSession(home, {"x<snap:menu><F5>n<snap:after><F5><Esc><F5><Enter>"});
+    const fs::path home = testsupport::makeMenuHome("launch.menu");
+    const auto r = testsupport::runMenuSession(
+            home, {"x<snap:menu><F5>n<snap:after><F5><Esc><F5><Enter>", "/bin/dash"});
     EXPECT_EQ(r.status, 3) << r.errorOutput;
     const std::string after = r.snapshotText("after");
     EXPECT_EQ(after.find("Exit To DOS?"), std::string::npos) << "the menu is drawn again";
@@ -136,30 +137,31 @@ TEST(ExitDialog, AnyOtherKeyGoesBackToTheMenu) {
 }
 
 TEST(ExitDialog, AltF5WithoutMasterPasswordEndsAtOnce) {
-    const fs::path home = launchtest::makeLaunchHome();
-    const auto r = launchtest::runSession(home, {"x<Alt+F5>"});
+    const fs::path home = testsupport::makeMenuHome("launch.menu");
+    const auto r = testsupport::runMenuSession(home, {"x<Alt+F5>", "/bin/dash"});
     EXPECT_EQ(r.status, 0) << r.errorOutput;
     EXPECT_TRUE(r.events("tone").empty()) << "no dialog";
 }
 
 TEST(ExitDialog, WithAMasterPasswordThePasswordBoxDecides) {
-    const fs::path home = launchtest::makeLaunchHome("lock.menu");
-    auto r = launchtest::runSession(home, {"x<Alt+F5><wait:1><snap:dialog>nope<Enter><snap:after>"});
+    const fs::path home = testsupport::makeMenuHome("lock.menu");
+    auto r = testsupport::runMenuSession(
+            home, {"x<Alt+F5><wait:1><snap:dialog>nope<Enter><snap:after>", "/bin/dash"});
     EXPECT_EQ(r.status, 3) << "a wrong password goes back to the menu: " << r.errorOutput;
     const std::string dialog = r.snapshotText("dialog");
     EXPECT_NE(snapshotRow(dialog, 12).find("Exit To DOS?"), std::string::npos);
     EXPECT_EQ(snapshotRow(dialog, 13).find("Y/N"), std::string::npos) << "no Y/N with a master password";
     EXPECT_NE(snapshotRow(dialog, 20).find("Enter Password"), std::string::npos);
     EXPECT_EQ(r.snapshotText("after").find("Exit To DOS?"), std::string::npos);
-    r = launchtest::runSession(home, {"<F5>boss<Enter>"});
+    r = testsupport::runMenuSession(home, {"<F5>boss<Enter>", "/bin/dash"});
     EXPECT_EQ(r.status, 0) << r.errorOutput;
 }
 
 TEST(PasswordLockSession, ALockedItemRunsOnlyWithItsPassword) {
-    const fs::path home = launchtest::makeLaunchHome("lock.menu");
-    auto r = launchtest::runSession(home, {"x<Down><Enter>kex<Enter><Enter>key<Enter>"});
+    const fs::path home = testsupport::makeMenuHome("lock.menu");
+    auto r = testsupport::runMenuSession(home, {"x<Down><Enter>kex<Enter><Enter>key<Enter>", "/bin/dash"});
     EXPECT_EQ(r.status, 3) << r.errorOutput;
-    EXPECT_EQ(fileText(home / "locked.txt"), "locked\n");
+    EXPECT_EQ(testsupport::readFile(home / "locked.txt"), "locked\n");
     EXPECT_EQ(r.events("exec").size(), 1u);
     EXPECT_GE(r.events("tone").size(), 4u) << "the refusal sounds the alert tune";
 }

@@ -2,6 +2,7 @@
 // the terminal is handed to a command interpreter, the parameter box, the wait after a failed
 // program and the bell. WFRN runs in a tmux pane with bash and with dash as the user's shell.
 #include "LaunchSupport.h"
+#include "tests/support/MenuSession.h"
 
 #include "tests/support/TmuxTerminal.h"
 
@@ -15,7 +16,6 @@
 #include <vector>
 
 namespace fs = std::filesystem;
-using launchtest::fileText;
 
 namespace {
 
@@ -31,7 +31,7 @@ protected:
     void SetUp() override {
         if (!testsupport::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
         if (!fs::exists(GetParam())) GTEST_SKIP() << GetParam() << " is not installed";
-        home = launchtest::makeLaunchHome("screens.menu");
+        home = testsupport::makeMenuHome("screens.menu");
     }
     void TearDown() override {
         pane.reset();
@@ -108,7 +108,7 @@ TEST_P(TerminalScreens, AParameterWithoutAPromptIsAskedInABoxAndItsLineRuns) {
     pane->sendKeys({"Enter"});
     ASSERT_TRUE(testsupport::eventually([&] { return fs::exists(home / "param.txt"); })) << pane->screen();
     EXPECT_TRUE(menuShown()) << pane->screen();
-    EXPECT_EQ(fileText(home / "param.txt"), "forty two\n");
+    EXPECT_EQ(testsupport::readFile(home / "param.txt"), "forty two\n");
 }
 
 TEST_P(TerminalScreens, AFailedProgramWaitsForEnterBeforeTheMenuComesBack) {
@@ -131,11 +131,12 @@ TEST_P(TerminalScreens, AFailedProgramWaitsForEnterBeforeTheMenuComesBack) {
         pane->sendKeys({"Enter"});
         ASSERT_TRUE(menuShown()) << pane->screen();
     }
-    EXPECT_EQ(fileText(home / "three.txt"), "ran\n");
+    EXPECT_EQ(testsupport::readFile(home / "three.txt"), "ran\n");
     // A program that succeeds comes back at once, twice in a row.
     for (const char* expected : {"ok\n", "ok\nok\n"}) {
         pane->sendKeys({"4"});
-        ASSERT_TRUE(testsupport::eventually([&] { return fileText(home / "ok.txt") == expected; }));
+        ASSERT_TRUE(
+                testsupport::eventually([&] { return testsupport::readFile(home / "ok.txt") == expected; }));
         ASSERT_TRUE(menuShown()) << pane->screen();
     }
 }
@@ -152,12 +153,13 @@ TEST_P(TerminalScreens, TheRepeatAnswerIsCarriedAcrossALaunch) {
     ASSERT_TRUE(menuShown()) << pane->screen();
     for (const char* expected : {"ok\n", "ok\nok\n"}) {
         pane->sendKeys({"4"});
-        ASSERT_TRUE(testsupport::eventually([&] { return fileText(home / "ok.txt") == expected; }));
+        ASSERT_TRUE(
+                testsupport::eventually([&] { return testsupport::readFile(home / "ok.txt") == expected; }));
         ASSERT_TRUE(menuShown()) << pane->screen();
     }
     ASSERT_TRUE(testsupport::eventually(
-            [&] { return fileText(output).find("Screens Test") != std::string::npos; }));
-    const std::string sent = fileText(output);
+            [&] { return testsupport::readFile(output).find("Screens Test") != std::string::npos; }));
+    const std::string sent = testsupport::readFile(output);
     std::size_t positions = 0;
     for (std::size_t at = sent.find("\x1b[6n"); at != std::string::npos; at = sent.find("\x1b[6n", at + 1))
         ++positions;
@@ -186,7 +188,7 @@ TEST_P(TerminalScreens, TheShellNoticeIsOnTheScreenTheShellGets) {
         SCOPED_TRACE(c.name);
         pane.reset();
         fs::remove_all(home);
-        home = launchtest::makeLaunchHome("screens.menu");
+        home = testsupport::makeMenuHome("screens.menu");
         if (c.batchIsAFolder) fs::create_directory(home / "$$HELL.bat");
         std::string env;
         if (!c.shell.empty()) {
@@ -250,7 +252,7 @@ TEST_P(TerminalScreens, ARefusedPasswordAndTheExitDialogRingTheBellUnlessSilent)
         SCOPED_TRACE(silent ? "option N" : "with sound");
         pane.reset();
         fs::remove_all(home);
-        home = launchtest::makeLaunchHome("lock.menu");
+        home = testsupport::makeMenuHome("lock.menu");
         const fs::path output = home / "output.bin";
         start("./WFRN" + std::string(silent ? " n" : ""));
         pane->recordOutput(output);
@@ -268,12 +270,12 @@ TEST_P(TerminalScreens, ARefusedPasswordAndTheExitDialogRingTheBellUnlessSilent)
         ASSERT_TRUE(pane->waitForText("Exit To DOS?")) << pane->screen();
         // The exit dialog's alert is over once it asks for the master password.
         const auto asked = [&] {
-            const std::string sent = fileText(output);
+            const std::string sent = testsupport::readFile(output);
             const std::size_t first = sent.find("Enter Password");
             return first != std::string::npos && sent.find("Enter Password", first + 1) != std::string::npos;
         };
         ASSERT_TRUE(testsupport::eventually(asked)) << pane->screen();
-        const std::string sent = fileText(output);
+        const std::string sent = testsupport::readFile(output);
         EXPECT_EQ(std::count(sent.begin(), sent.end(), '\a'), silent ? 0 : 2);
     }
 }

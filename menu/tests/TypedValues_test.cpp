@@ -4,6 +4,7 @@
 // but the author's commands ran (no marker file) and, where the place prints the value, it
 // arrives byte for byte.
 #include "LaunchSupport.h"
+#include "tests/support/MenuSession.h"
 
 #include "menu/Launch.h"
 #include "menu/LaunchBatch.h"
@@ -294,10 +295,10 @@ TEST(TypedValues, NoValueEverRunsInAnyPlaceUnderDashAndBash) {
         for (const char* shell : {"dash", "bash"}) {
             const std::string what = std::string(shell) + ", place " + std::to_string(c.place) + " (" +
                                      place.lines[0] + "), value " + value + "\n" +
-                                     launchtest::fileText(c.dir / "batch");
+                                     testsupport::readFile(c.dir / "batch");
             EXPECT_FALSE(fs::exists(c.dir / shell / "PWNED")) << "a typed value ran: " << what;
             if (!place.prints.empty()) {
-                const std::string out = launchtest::fileText(c.dir / ("out." + std::string(shell)));
+                const std::string out = testsupport::readFile(c.dir / ("out." + std::string(shell)));
                 EXPECT_NE(out.find(replaced(place.prints, value)), std::string::npos)
                         << what << "\nprinted: " << out;
             }
@@ -321,23 +322,23 @@ bool shows(const testsupport::RunResult& r, const std::string& snapshot, const s
 TEST(TypedValuesSession, ARefusedValueIsAskedAgainWithWhatItMayHold) {
     for (const char* shell : {"/bin/dash", "/bin/bash"}) {
         SCOPED_TRACE(shell);
-        const fs::path home = launchtest::makeLaunchHome("typed.menu");
+        const fs::path home = testsupport::makeMenuHome("typed.menu");
         // A parameter refused where it is used: asked again in a box that says why.
-        auto r = launchtest::runSession(
+        auto r = testsupport::runMenuSession(
                 home,
                 {"x<Enter>ten<Enter><snap:refused><End><Backspace><Backspace><Backspace>12<Enter>", shell});
         EXPECT_EQ(r.status, 3) << r.errorOutput;
         EXPECT_TRUE(shows(r, "refused", "Allowed: digits and + - . ,")) << r.snapshotText("refused");
         EXPECT_TRUE(shows(r, "refused", "ten")) << "the value is offered for mending";
-        EXPECT_EQ(launchtest::fileText(home / "twice.txt"), "24\n");
+        EXPECT_EQ(testsupport::readFile(home / "twice.txt"), "24\n");
         // An input refused at its marker: the prompt stays open with the message below it.
-        r = launchtest::runSession(home,
-                                   {"<Down><Enter>a;b<Enter><snap:refused><Home><Right> <Enter>", shell});
+        r = testsupport::runMenuSession(
+                home, {"<Down><Enter>a;b<Enter><snap:refused><Home><Right> <Enter>", shell});
         EXPECT_EQ(r.status, 3) << r.errorOutput;
         EXPECT_TRUE(shows(r, "refused", "Allowed: letters, digits, blank, . _ - / , : @ + ="))
                 << r.snapshotText("refused");
         EXPECT_TRUE(shows(r, "refused", "Text?"));
-        EXPECT_EQ(launchtest::fileText(home / "note.txt"), "Note: a b\n");
+        EXPECT_EQ(testsupport::readFile(home / "note.txt"), "Note: a b\n");
         fs::remove_all(home);
     }
 }
