@@ -144,7 +144,7 @@ TEST(AnswerJudgeTest, FeedbackBoxHoldsOnlyTheFeedback) {
               {24, std::string(8, ' ') + answer}}},
     };
     for (const Case& c : cases) {
-        ScreenText screen = c.result->finalScreen();
+        TraceScreen screen = c.result->finalScreen();
         for (int row = 18; row <= 24; ++row) {
             std::string expected;
             for (const auto& [r, text] : c.lines)
@@ -171,7 +171,7 @@ TEST(AnswerJudgeTest, JudgedByTextSoAWrongChoiceWithTheRightTextCountsAsRight) {
     run.pointer = 5;
     run.topic = "1";
     QuestionResult probe = firstSeedWhere(run, [](const QuestionResult& r) { return r.form == 1; });
-    ScreenText screen = probe.questionScreen();
+    TraceScreen screen = probe.questionScreen();
     int rightTextNotAtCorrectPosition = 0;
     for (int key = 1; key <= 4; ++key) {
         SCOPED_TRACE("key " + std::to_string(key));
@@ -198,7 +198,7 @@ TEST(AnswerJudgeTest, KeysThreeAndFourInAStatementAreWrong) {
         run.topic = c.topic;
         QuestionResult probe =
                 firstSeedWhere(run, [&c](const QuestionResult& r) { return r.form == c.statementForm; });
-        ScreenText screen = probe.questionScreen();
+        TraceScreen screen = probe.questionScreen();
         EXPECT_EQ(screen.from(10, 45), "") << "a statement has two choices";
         for (std::string key : {"3", "4"}) {
             SCOPED_TRACE("topic " + c.topic + " key " + key);

@@ -2,6 +2,7 @@
 // in-process runs of single screens with their trace.
 #pragma once
 #include "tests/support/HeadlessRun.h"
+#include "tests/support/TraceScreen.h"
 
 #include "console/Console.h"
 
@@ -18,21 +19,13 @@ const std::vector<std::filesystem::path>& fixtureFiles();
 // Writes the same files into `folder` (for in-process runs that open the database).
 void writeFixtureFiles(const std::filesystem::path& folder);
 
-// The text of one screen as the trace's print events left it, with the keys read meanwhile.
-struct Screen {
-    std::array<std::string, 26> rows;  // rows 1 to 25, 80 characters each; [0] unused
-    std::vector<std::string> keys;
-    int beeps = 0;
+// The text of each screen a trace shows, with the keys read meanwhile: a new screen starts at
+// every clear and every mode change.
+using testsupport::screensOf;
+using testsupport::TraceScreen;
 
-    std::string row(int r) const;                    // without trailing blanks
-    std::string at(int r, int column, int n) const;  // n characters from the column
-    bool shows(const std::string& text) const;       // on any row
-};
-
-// A new screen starts at every clear and every mode change.
-std::vector<Screen> screensOf(const std::vector<std::string>& trace);
 // The screens on which the text appears.
-std::vector<Screen> screensShowing(const std::vector<Screen>& screens, const std::string& text);
+std::vector<TraceScreen> screensShowing(const std::vector<TraceScreen>& screens, const std::string& text);
 
 // The print events of a trace, as row, column and text.
 struct Print {

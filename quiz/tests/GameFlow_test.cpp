@@ -9,8 +9,8 @@
 
 namespace quiz {
 
-using gameflow::Screen;
 using testsupport::traceField;
+using testsupport::TraceScreen;
 
 namespace fs = std::filesystem;
 
@@ -26,23 +26,25 @@ std::string keysForBoards(int boards, const std::string& key = "k") {
     return keys;
 }
 
-std::vector<Screen> boardsOf(const testsupport::RunResult& run) {
+std::vector<TraceScreen> boardsOf(const testsupport::RunResult& run) {
     return gameflow::screensShowing(gameflow::screensOf(run.trace), "'s turn");
 }
 
 // The row's text from the column on, without trailing blanks.
-std::string textFrom(const Screen& screen, int row, int column) {
+std::string textFrom(const TraceScreen& screen, int row, int column) {
     std::string text =
             screen.rows[static_cast<std::size_t>(row)].substr(static_cast<std::size_t>(column - 1));
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
 }
-std::string turnOf(const Screen& board) { return textFrom(board, 1, 35); }
-std::string topicOf(const Screen& board) { return textFrom(board, 3, 33); }
-std::string questionsLeftOf(const Screen& board) { return textFrom(board, 22, 32); }
-bool offersTopicChange(const Screen& board) { return board.at(24, 31, 24) == "Press C to change topic."; }
+std::string turnOf(const TraceScreen& board) { return textFrom(board, 1, 35); }
+std::string topicOf(const TraceScreen& board) { return textFrom(board, 3, 33); }
+std::string questionsLeftOf(const TraceScreen& board) { return textFrom(board, 22, 32); }
+bool offersTopicChange(const TraceScreen& board) {
+    return board.at(24, 31, 24) == "Press C to change topic.";
+}
 
-std::vector<Screen> resultPagesOf(const testsupport::RunResult& run) {
+std::vector<TraceScreen> resultPagesOf(const testsupport::RunResult& run) {
     return gameflow::screensShowing(gameflow::screensOf(run.trace), "Final results for ");
 }
 
@@ -52,7 +54,7 @@ void expectClosingScreen(const testsupport::RunResult& run) {
     auto modes = run.events("mode");
     ASSERT_FALSE(modes.empty());
     EXPECT_EQ(traceField(modes.back(), "mode"), "Graphics320");
-    const Screen last = gameflow::screensOf(run.trace).back();
+    const TraceScreen last = gameflow::screensOf(run.trace).back();
     EXPECT_EQ(last.row(10), "        May the quiz be with you.");
     ASSERT_FALSE(run.trace.empty());
     EXPECT_EQ(traceField(run.trace.back(), "op"), "exit");
@@ -120,7 +122,7 @@ TEST(GameFlow, RandomTopicFromTheStartDrawsEveryTurnAndNeverOffersTheChange) {
     const std::set<std::string> topics{"Topic: Capitals.", "Topic: Populations.", "Topic: Areas.",
                                        "Topic: Language.", "Topic: Money.",       "Topic: Cities."};
     std::set<std::string> seen;
-    for (const Screen& board : boards) {
+    for (const TraceScreen& board : boards) {
         EXPECT_FALSE(offersTopicChange(board));
         EXPECT_EQ(board.row(24), "");
         EXPECT_TRUE(topics.count(topicOf(board))) << board.row(3);

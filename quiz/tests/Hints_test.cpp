@@ -28,7 +28,7 @@ std::vector<FixtureRecord> hintRecords() {
 }
 
 // The country the question is about, read from the screen or the stored answer.
-std::string askedCountry(const std::string& topic, int form, const QuestionResult& r, const ScreenText& s,
+std::string askedCountry(const std::string& topic, int form, const QuestionResult& r, const TraceScreen& s,
                          const std::vector<FixtureRecord>& records) {
     for (const FixtureRecord& f : records) {
         bool asked = false;
@@ -80,7 +80,7 @@ TEST(HintsTest, HintPerTopicAndForm) {
         for (const QuestionResult& r : runSeeds(run, 12)) {
             if (c.form && r.form != c.form) continue;
             ++asked;
-            ScreenText s = r.questionScreen();
+            TraceScreen s = r.questionScreen();
             std::string country = askedCountry(c.topic, c.form, r, s, records);
             SCOPED_TRACE("topic " + c.topic + " form " + std::to_string(c.form) + " about " + country);
             ASSERT_NE(country, "");

@@ -176,40 +176,6 @@ int TraceEvent::number(const std::string& name) const { return std::stoi(fields.
 double TraceEvent::real(const std::string& name) const { return std::stod(fields.at(name)); }
 const std::string& TraceEvent::text(const std::string& name) const { return fields.at(name); }
 
-ScreenText::ScreenText() {
-    for (auto& r : rows) r.assign(80, ' ');
-}
-
-std::string ScreenText::at(int row, int column, int length) const {
-    return rows[static_cast<std::size_t>(row)].substr(static_cast<std::size_t>(column - 1),
-                                                      static_cast<std::size_t>(length));
-}
-
-std::string ScreenText::from(int row, int column) const {
-    std::string s = rows[static_cast<std::size_t>(row)].substr(static_cast<std::size_t>(column - 1));
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
-    return s;
-}
-
-void ScreenText::apply(const TraceEvent& e) {
-    if (e.op == "clear" || e.op == "mode") {
-        *this = ScreenText();
-    } else if (e.op == "print") {
-        int row = e.number("row"), col = e.number("col");
-        const std::string& t = e.text("text");
-        if (row >= 1 && row <= 25)
-            rows[static_cast<std::size_t>(row)].replace(static_cast<std::size_t>(col - 1), t.size(), t);
-    } else if (e.op == "fill") {
-        // A cell wholly inside the filled box is blank afterwards.
-        int x1 = std::min(e.number("x1"), e.number("x2")), x2 = std::max(e.number("x1"), e.number("x2"));
-        int y1 = std::min(e.number("y1"), e.number("y2")), y2 = std::max(e.number("y1"), e.number("y2"));
-        for (int r = 1; r <= 25; ++r)
-            for (int c = 1; c <= 80; ++c)
-                if (8 * (c - 1) >= x1 && 8 * c - 1 <= x2 && 8 * (r - 1) >= y1 && 8 * r - 1 <= y2)
-                    rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c - 1)] = ' ';
-    }
-}
-
 std::vector<TraceEvent> QuestionResult::ops(const std::string& op) const {
     std::vector<TraceEvent> out;
     for (const TraceEvent& e : events)
@@ -217,20 +183,23 @@ std::vector<TraceEvent> QuestionResult::ops(const std::string& op) const {
     return out;
 }
 
-ScreenText QuestionResult::screenBefore(const std::function<bool(const TraceEvent&)>& stop) const {
-    ScreenText screen;
+TraceScreen QuestionResult::screenBefore(const std::function<bool(const TraceEvent&)>& stop) const {
+    TraceScreen screen;
     for (const TraceEvent& e : events) {
         if (stop(e)) break;
-        screen.apply(e);
+        screen.apply(e.op, [&e](const char* name) {
+            const auto field = e.fields.find(name);
+            return field == e.fields.end() ? std::string() : field->second;
+        });
     }
     return screen;
 }
 
-ScreenText QuestionResult::questionScreen() const {
+TraceScreen QuestionResult::questionScreen() const {
     return screenBefore([](const TraceEvent& e) { return isPrint(e, "Time remaining:", 21, 53); });
 }
 
-ScreenText QuestionResult::finalScreen() const {
+TraceScreen QuestionResult::finalScreen() const {
     return screenBefore([](const TraceEvent&) { return false; });
 }
 
@@ -309,14 +278,14 @@ QuestionResult firstSeedWhere(QuestionRun& run, const std::function<bool(const Q
 }
 
 std::string outcome(const QuestionResult& result) {
-    ScreenText screen = result.finalScreen();
+    TraceScreen screen = result.finalScreen();
     if (screen.from(19, 49) == "The answer is correct.") return "correct";
     if (screen.from(19, 49) == "The answer is incorrect.") return "incorrect";
     if (screen.from(20, 58) == "Time is up.") return "time is up";
     return "";
 }
 
-std::string choiceText(const ScreenText& screen, int j, const std::string& separator) {
+std::string choiceText(const TraceScreen& screen, int j, const std::string& separator) {
     std::string line = screen.rows[static_cast<std::size_t>(2 * j + 4)].substr(44);
     std::string label = std::to_string(j) + separator;
     if (line.compare(0, label.size(), label) != 0) return "?" + line;

@@ -5,6 +5,7 @@
 
 #include "console/Console.h"
 #include "quiz/GameState.h"
+#include "tests/support/TraceScreen.h"
 
 #include <array>
 #include <cstdint>
@@ -45,16 +46,7 @@ struct TraceEvent {
     const std::string& text(const std::string& name) const;
 };
 
-// The text cells of the screen as the prints left them (a cleared cell is a blank).
-struct ScreenText {
-    std::array<std::string, 26> rows;  // rows 1 to 25 of 80 characters; row 0 unused
-    ScreenText();
-    // `length` characters from the cell (row, column).
-    std::string at(int row, int column, int length) const;
-    // The row from the column to the last non-blank character.
-    std::string from(int row, int column) const;
-    void apply(const TraceEvent& e);
-};
+using testsupport::TraceScreen;
 
 struct QuestionRun {
     std::vector<FixtureRecord> records;
@@ -86,10 +78,10 @@ struct QuestionResult {
 
     std::vector<TraceEvent> ops(const std::string& op) const;
     // The screen just before the first event for which `stop` holds (all events if none does).
-    ScreenText screenBefore(const std::function<bool(const TraceEvent&)>& stop) const;
+    TraceScreen screenBefore(const std::function<bool(const TraceEvent&)>& stop) const;
     // The question as it stood when the countdown began ("Time remaining:" printed).
-    ScreenText questionScreen() const;
-    ScreenText finalScreen() const;
+    TraceScreen questionScreen() const;
+    TraceScreen finalScreen() const;
     // Index of the first event for which `match` holds, or -1.
     long find(const std::function<bool(const TraceEvent&)>& match, long from = 0) const;
 };
@@ -119,7 +111,7 @@ std::string visible(std::string text);
 int mapLineCount(const std::string& regionCode);
 
 // The text of choice j (1-4) on the question screen, after its label and separator.
-std::string choiceText(const ScreenText& screen, int j, const std::string& separator);
+std::string choiceText(const TraceScreen& screen, int j, const std::string& separator);
 
 // The event is a print of exactly `text` at (row, col); row or col 0 match any.
 bool isPrint(const TraceEvent& e, const std::string& text, int row = 0, int col = 0);

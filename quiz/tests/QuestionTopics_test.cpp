@@ -64,7 +64,7 @@ TEST(QuestionTopicsTest, CapitalsAskOnlyFormsOneAndThreeAboutTheMarkedRecord) {
     int fourCities = 0, trueStatements = 0, falseStatements = 0, redraws = 0;
     for (const QuestionResult& r : runSeeds(run, 40)) {
         ASSERT_EQ(r.status, 0);
-        ScreenText s = r.questionScreen();
+        TraceScreen s = r.questionScreen();
         redraws += clearsAfterStart(r) > 1;
         if (r.form == 1) {
             ++fourCities;
@@ -118,7 +118,7 @@ TEST(QuestionTopicsTest, PopulationFormOneShowsTheWorldAndGivesNothingAway) {
     }
     int forms[3] = {};
     for (const QuestionResult& r : runSeeds(run, 24)) {
-        ScreenText s = r.questionScreen();
+        TraceScreen s = r.questionScreen();
         ASSERT_TRUE(r.form == 1 || r.form == 2);
         ++forms[r.form];
         long lines = static_cast<long>(r.ops("line").size());
@@ -174,7 +174,7 @@ TEST(QuestionTopicsTest, CityQuestionNeverOffersACityOfTheAskedCountry) {
     }
     int retries = 0;
     for (const QuestionResult& r : runSeeds(run, 30)) {
-        ScreenText s = r.questionScreen();
+        TraceScreen s = r.questionScreen();
         std::string line = s.from(4, 42);
         ASSERT_TRUE(line.starts_with("is located in ")) << line;
         std::string shownCountry = visible(line.substr(14));
@@ -251,7 +251,7 @@ TEST(QuestionTopicsTest, StoredAndTrimmedComparisonsPerTopic) {
             QuestionResult r = runQuestion(run);
             if (c.form && r.form != c.form) continue;
             ++asked;
-            ScreenText s = r.questionScreen();
+            TraceScreen s = r.questionScreen();
             for (int j = 1; j <= 4; ++j) {
                 if (j == r.correctPosition) continue;
                 std::string shown;
@@ -304,7 +304,7 @@ TEST(QuestionTopicsTest, FalseLanguageStatementNeverNamesTheSubjectsLanguage) {
     int falseOnes = 0, trueOnes = 0;
     for (const QuestionResult& r : runSeeds(run, 30)) {
         if (r.form != 2) continue;
-        ScreenText s = r.questionScreen();
+        TraceScreen s = r.questionScreen();
         std::string country = s.from(4, 42);
         ASSERT_TRUE(country.ends_with("."));
         country.pop_back();
@@ -430,7 +430,7 @@ TEST(QuestionTopicsTest, QuestionLinesAndPanelsPerTopic) {
         run.topic = f.topic;
         QuestionResult r =
                 firstSeedWhere(run, [&f](const QuestionResult& q) { return !f.form || q.form == f.form; });
-        ScreenText s = r.questionScreen();
+        TraceScreen s = r.questionScreen();
         // The subject: the record whose country the question names (or, for form 1 of
         // populations, whose country is the answer).
         const FixtureRecord* subject = nullptr;
@@ -516,7 +516,7 @@ TEST(QuestionTopicsTest, TooSmallDatabaseShowsWhyAndAsksNothing) {
         run.keys = "1";
         QuestionResult r = runQuestion(run);
         EXPECT_EQ(r.status, 0);
-        ScreenText s = r.finalScreen();
+        TraceScreen s = r.finalScreen();
         EXPECT_EQ(s.from(3, 42) + " " + s.from(4, 42), shortfallHeading);
         EXPECT_NE(s.from(6, 42), "");
         EXPECT_EQ(r.find([](const TraceEvent& e) { return isPrint(e, "Time remaining:"); }), -1);

@@ -10,7 +10,7 @@
 
 namespace quiz {
 
-using gameflow::Screen;
+using testsupport::TraceScreen;
 
 namespace {
 
@@ -27,7 +27,7 @@ GameState playersWith(int questions, std::vector<int> scores) {
 }
 
 // The results pages, in the order shown.
-std::vector<Screen> pagesOf(GameState& game, const std::string& keys) {
+std::vector<TraceScreen> pagesOf(GameState& game, const std::string& keys) {
     auto screens = gameflow::screensOf(gameflow::traceOf(keys, [&] { showFinalResults(game); }));
     return gameflow::screensShowing(screens, "Final results for ");
 }
@@ -92,7 +92,7 @@ TEST(ResultsPage, OnePlayerHasNoPositionLine) {
     GameState game = playersWith(5, {3});
     auto pages = pagesOf(game, "x");
     ASSERT_EQ(pages.size(), 1u);
-    const Screen& page = pages[0];
+    const TraceScreen& page = pages[0];
     EXPECT_EQ(page.row(1), "Final results for Ann");
     EXPECT_EQ(page.row(3), "Total questions asked" + std::string(18, ' ') + " 5");
     EXPECT_EQ(page.row(5), "Question answered correctly" + std::string(12, ' ') + " 3");

@@ -17,8 +17,8 @@ namespace quiz {
 namespace fs = std::filesystem;
 
 using gameflow::playQuiz;
-using gameflow::Screen;
 using testsupport::traceField;
+using testsupport::TraceScreen;
 
 namespace {
 
@@ -26,7 +26,7 @@ namespace {
 std::string onePlayerNamed(const std::string& nameKeys) { return "1" + nameKeys + "611<Esc>y"; }
 
 // The first turn board of a run.
-Screen firstBoard(const testsupport::RunResult& run) {
+TraceScreen firstBoard(const testsupport::RunResult& run) {
     auto boards = gameflow::screensShowing(gameflow::screensOf(run.trace), "'s turn");
     if (boards.empty()) {
         ADD_FAILURE() << "no turn board; stderr: " << run.errorOutput;
@@ -56,7 +56,7 @@ TEST(SetupPlayerCount, IgnoresOtherKeysAndLeavesTheBlinkingRegionShown) {
     for (const auto& p : gameflow::printsOf(run.trace))
         countShown = countShown || (p.row == 6 && p.column == 23 && p.text == " 3 ");
     EXPECT_TRUE(countShown);
-    Screen board = firstBoard(run);
+    TraceScreen board = firstBoard(run);
     EXPECT_EQ(board.at(8, 22, 5), "1)Cy ");
     EXPECT_EQ(board.at(10, 22, 5), "1)Bob");
     EXPECT_EQ(board.at(12, 22, 5), "1)Ann");
@@ -78,7 +78,7 @@ TEST(SetupNameEntry, PromptsEachPlayerByNumber) {
 TEST(SetupNameEntry, AcceptsTheAtSignAndTheSixSigns) {
     auto run = playQuiz("4@nn<Enter>[Bo]<Enter>\\^_<Enter>`Zz`<Enter>611<Esc>y");
     ASSERT_EQ(run.status, 0) << run.errorOutput;
-    Screen board = firstBoard(run);
+    TraceScreen board = firstBoard(run);
     EXPECT_EQ(board.row(1).substr(34), "@nn's turn");
     // All scores are 0: the higher-numbered player comes first, all in first place.
     EXPECT_EQ(board.at(8, 22, 7), "1)`Zz` ");
@@ -145,7 +145,7 @@ TEST(SetupAnswerTime, EachKeyGivesItsTimerSteps) {
                 c.keys, [&] { AnswerTimeScreen(game); }, console::Mode::Graphics320);
         EXPECT_EQ(game.answerTime, c.answerTime) << c.keys;
         EXPECT_TRUE(console::state().keys.empty()) << c.keys;
-        Screen screen = gameflow::screensOf(trace).back();
+        TraceScreen screen = gameflow::screensOf(trace).back();
         EXPECT_EQ(screen.row(1), "PICK TIME TO ANSWER QUESTION");
         EXPECT_EQ(screen.rows[3].substr(11, 8), "1) SLOW ");
         EXPECT_EQ(screen.row(5).substr(11), "2) MEDIUM");
@@ -169,7 +169,7 @@ TEST(SetupQuestionCount, EachKeyGivesItsQuestionCount) {
                 c.keys, [&] { QuestionCountScreen(game); }, console::Mode::Graphics320);
         EXPECT_EQ(game.questionsPerPlayer, c.questions) << c.keys;
         EXPECT_TRUE(console::state().keys.empty()) << c.keys;
-        Screen screen = gameflow::screensOf(trace).back();
+        TraceScreen screen = gameflow::screensOf(trace).back();
         EXPECT_EQ(screen.row(1), "How many questions would you like ?");
         const char* lines[] = {"1) Five.",       "2) Ten.",   "3) Fifteen.", "4) Twenty.",
                                "5) Twentyfive.", "6) Fifty.", "7) Hundred."};

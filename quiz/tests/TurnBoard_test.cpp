@@ -10,7 +10,7 @@
 
 namespace quiz {
 
-using gameflow::Screen;
+using testsupport::TraceScreen;
 
 namespace {
 
@@ -26,7 +26,7 @@ GameState fourPlayers(std::array<int, 5> scores) {
     return game;
 }
 
-Screen boardFor(GameState& game, const std::string& keys) {
+TraceScreen boardFor(GameState& game, const std::string& keys) {
     auto trace = gameflow::traceOf(keys, [&] { TurnBoard(game); });
     return gameflow::screensOf(trace).back();
 }
@@ -60,7 +60,7 @@ TEST(TurnBoardRanking, BestFirstHigherNumberFirstAmongTies) {
 
 TEST(TurnBoardScreen, ShowsTurnTopicRankingAndKeys) {
     GameState game = fourPlayers({0, 2, 7, 7, 0});
-    Screen board = boardFor(game, "x");
+    TraceScreen board = boardFor(game, "x");
     EXPECT_EQ(board.row(1).substr(34), "Bee's turn");
     EXPECT_EQ(board.row(3).substr(32), "Topic: Areas.");
     EXPECT_EQ(board.row(8).substr(21), "1)Cee" + std::string(28, ' ') + "Score= 7");
@@ -91,7 +91,7 @@ TEST(TurnBoardScreen, LastQuestionAndRandomTopicWithoutTheTopicChange) {
     game.questionIndex = 10;
     game.randomTopic = true;
     // With a drawn topic, C does nothing: no topic screen (it would open the database).
-    Screen board = boardFor(game, "c");
+    TraceScreen board = boardFor(game, "c");
     EXPECT_EQ(board.row(8).substr(21), "1)Aye" + std::string(28, ' ') + "Score= 0");
     EXPECT_EQ(board.row(10), "");
     EXPECT_EQ(board.row(22).substr(31), " 1  question left.");
@@ -120,7 +120,7 @@ TEST(TurnBoardQuit, OnlyNoReturnsToTheTurn) {
                                                       "a\rq\x1b" +
                                                               answer,
                                                       [&] { TurnBoard(game); }));
-        const Screen& last = screens.back();
+        const TraceScreen& last = screens.back();
         EXPECT_EQ(last.row(1), "Are you sure that you want to quit (Y/N) ?");
         EXPECT_EQ(last.keys, (std::vector<std::string>{"a", "\r", "q", "\x1b", answer}));
         EXPECT_TRUE(console::state().keys.empty());
