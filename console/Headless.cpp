@@ -7,8 +7,10 @@
 #include "console/Picture.h"
 #include "console/Trace.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string_view>
 
@@ -109,7 +111,9 @@ public:
 
     void passOnKeys(const ConsoleState& s) {
         if (!keysLeft(s)) {
-            std::remove(handedOver.c_str());
+            // Left behind, the keys already read would be typed again into the next program.
+            if (std::remove(handedOver.c_str()) != 0 && errno != ENOENT)
+                printError("cannot remove the key script " + handedOver + ": " + std::strerror(errno));
             return;
         }
         if (Status written = writeFileAtomically(handedOver, headlessUnreadKeys(*this, s)); !written)
