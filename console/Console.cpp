@@ -110,15 +110,49 @@ std::vector<std::string> ownArguments() {
     return arguments;
 }
 
+enum class BackendKind { headless, web, window, terminal };
+
+// The backends a program tries, in this order: the one PC_CONSOLE names, or without it what the
+// place it runs in has (a program that prefers the terminal opens a window only without one).
+// Nothing when PC_CONSOLE names no backend.
+std::vector<BackendKind> backendsToTry(const std::string& choice, bool preferTerminal) {
+    if (choice == "headless") return {BackendKind::headless};
+#if defined(__EMSCRIPTEN__)
+    if (choice.empty() || choice == "web") return {BackendKind::web};
+#endif
+    if (choice == "sdl") return {BackendKind::window};
+    if (choice == "term") return {BackendKind::terminal};
+    if (!choice.empty()) return {};
+    const bool terminal = haveTerminal(), display = haveDisplay();
+    std::vector<BackendKind> order;
+    if (terminal && (preferTerminal || !display)) order.push_back(BackendKind::terminal);
+    if (display) order.push_back(BackendKind::window);
+    if (terminal && display && !preferTerminal) order.push_back(BackendKind::terminal);
+    return order;
+}
+
+BackendResult makeBackend(BackendKind kind, ConsoleState& s) {
+    switch (kind) {
+        case BackendKind::headless: return makeHeadlessBackend();
+        case BackendKind::web:
+#if defined(__EMSCRIPTEN__)
+            return makeWebBackend(s);
+#else
+            break;  // the web page's backend is in the web build only
+#endif
+        case BackendKind::window: return makeWindowBackend(s);
+        case BackendKind::terminal: return makeTerminalBackend(s);
+    }
+    return fail("no such console");
+}
+
 // A program about to open a window puts the console host in its place (same process, same
 // arguments and folder), which opens the window and runs the program again under it: so every
 // program the session hands over to draws in that one window.
 void startUnderHost(bool preferTerminal) {
     if (std::getenv(hostlink::socketVariable)) return;  // under the host already, or "off"
-    const std::string choice = consoleChoice();
-    const bool terminal = haveTerminal();
-    const bool display = haveDisplay();
-    if (choice != "sdl" && !(choice.empty() && display && !(terminal && preferTerminal))) return;
+    const std::vector<BackendKind> order = backendsToTry(consoleChoice(), preferTerminal);
+    if (order.empty() || order.front() != BackendKind::window) return;
     const std::string host = consoleHostPath();
     char self[4096];
     const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
@@ -129,28 +163,6 @@ void startUnderHost(bool preferTerminal) {
     std::fflush(nullptr);
     execv(host.c_str(), argv.data());
     // No host after all: the program opens its own window.
-}
-
-// Without PC_CONSOLE: the terminal or the window, whichever the program prefers and is there.
-void chooseBackendHere(bool preferTerminal) {
-    ConsoleState& s = theState;
-    const bool terminal = haveTerminal();
-    const bool display = haveDisplay();
-    std::string lastError;
-    auto attempt = [&](BackendResult made) {
-        if (made)
-            s.backend = std::move(*made);
-        else
-            lastError = made.error();
-    };
-    if (terminal && (preferTerminal || !display)) attempt(makeTerminalBackend(s));
-    if (!s.backend && display) attempt(makeWindowBackend(s));
-    if (!s.backend && terminal && !preferTerminal) attempt(makeTerminalBackend(s));
-    if (!s.backend) {
-        printError(s.programName + ": no display and no terminal" + (lastError.empty() ? "" : ": ") +
-                   lastError + "; set PC_CONSOLE=headless to run without one");
-        std::exit(2);
-    }
 }
 
 void chooseBackend(bool preferTerminal) {
@@ -164,29 +176,25 @@ void chooseBackend(bool preferTerminal) {
         // A host that has gone: the program chooses as it would without one.
         unsetenv(hostlink::socketVariable);
     }
-    BackendResult made = fail("");
-    if (choice == "headless") {
-        made = makeHeadlessBackend();
-#if defined(__EMSCRIPTEN__)
-    } else if (choice.empty() || choice == "web") {
-        made = makeWebBackend(s);
-#endif
-    } else if (choice == "sdl") {
-        made = makeWindowBackend(s);
-    } else if (choice == "term") {
-        made = makeTerminalBackend(s);
-    } else if (choice.empty()) {
-        chooseBackendHere(preferTerminal);
-        return;
-    } else {
+    const std::vector<BackendKind> order = backendsToTry(choice, preferTerminal);
+    std::string lastError;
+    for (BackendKind kind : order) {
+        BackendResult made = makeBackend(kind, s);
+        if (made) {
+            s.backend = std::move(*made);
+            return;
+        }
+        lastError = made.error();
+    }
+    if (order.empty() && !choice.empty()) {
         printError(s.programName + ": PC_CONSOLE=" + choice + " is not one of headless, sdl, term");
-        std::exit(2);
+    } else if (choice.empty() && (order.empty() || order.front() != BackendKind::web)) {
+        printError(s.programName + ": no display and no terminal" + (lastError.empty() ? "" : ": ") +
+                   lastError + "; set PC_CONSOLE=headless to run without one");
+    } else {
+        printError(s.programName + ": PC_CONSOLE=" + choice + ": " + lastError);
     }
-    if (!made) {
-        printError(s.programName + ": PC_CONSOLE=" + choice + ": " + made.error());
-        std::exit(2);
-    }
-    s.backend = std::move(*made);
+    std::exit(2);
 }
 
 // The recording up to now, when the program ends or another takes over.

@@ -290,4 +290,17 @@ TEST(PicturesDeathTest, MissingOrTruncatedFilesStopWithAMessageNamingTheFile) {
                 "cut.pic is truncated");
 }
 
+// The console a program starts on: one PC_CONSOLE does not know is named, and a window that
+// cannot open (here under the console host, which hands the program over to open its own) says why.
+TEST(ConsoleStart, AConsoleThatCannotStartIsNamedInTheMessage) {
+    auto unknown = runHeadless("console_demo", {.env = {{"PC_CONSOLE", "bogus"}}, .arguments = {"text"}});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.errorOutput, "console_demo: PC_CONSOLE=bogus is not one of headless, sdl, term\n");
+    auto window = runHeadless("console_demo",
+                              {.env = {{"PC_CONSOLE", "sdl"}, {"DISPLAY", ""}, {"SDL_VIDEODRIVER", "x11"}},
+                               .arguments = {"text"}});
+    EXPECT_EQ(window.status, 2);
+    EXPECT_EQ(window.errorOutput.rfind("console_demo: PC_CONSOLE=sdl: ", 0), 0U) << window.errorOutput;
+}
+
 }  // namespace
