@@ -88,6 +88,7 @@ private:
     void sendToClient(Client& c, const std::string& message);
     void sendLocks();
     void handleEvents();
+    void takeSignals();
     void accept();
     void readClient(Client& c);
     void dropClient(Client& c);
@@ -110,9 +111,27 @@ std::string socketFolderBase() {
     return "/tmp";
 }
 
+// The signals that end a host end its session as a closed window does, so that the programs end
+// as they would then and the host's folder goes with it; the host reaps its children from the
+// same descriptor. Held back from the start, before the window's threads are made, so that no
+// thread takes them any other way.
+Result<FileDescriptor> takeSignalsAsInput() {
+    sigset_t taken;
+    sigemptyset(&taken);
+    for (int sig : {SIGCHLD, SIGTERM, SIGHUP, SIGINT}) sigaddset(&taken, sig);
+    sigprocmask(SIG_BLOCK, &taken, nullptr);
+    FileDescriptor fd(signalfd(-1, &taken, SFD_CLOEXEC | SFD_NONBLOCK));
+    if (!fd.isOpen()) return fail(std::string("cannot wait for signals: ") + std::strerror(errno));
+    return fd;
+}
+
 Status Session::open() {
+    auto taken = takeSignalsAsInput();
+    if (!taken) return fail(taken.error());
+    signals = std::move(*taken);
     epoll = FileDescriptor(epoll_create1(EPOLL_CLOEXEC));
     if (!epoll.isOpen()) return fail(std::string("cannot wait for input: ") + std::strerror(errno));
+    watch(signals.get());
     WindowHooks hooks;
     hooks.wakeFd = epoll.get();
     hooks.closed = closed;
@@ -131,13 +150,6 @@ Status Session::open() {
     // Held open by the host, so that the terminal never hangs up before the session ends.
     slave = FileDescriptor(::open(terminal.slavePath.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC));
     watch(terminal.master.get());
-
-    sigset_t child;
-    sigemptyset(&child);
-    sigaddset(&child, SIGCHLD);
-    sigprocmask(SIG_BLOCK, &child, nullptr);
-    signals = FileDescriptor(signalfd(-1, &child, SFD_CLOEXEC | SFD_NONBLOCK));
-    watch(signals.get());
     // Whatever the session leaves running becomes the host's child, to be reaped at the end.
     prctl(PR_SET_CHILD_SUBREAPER, 1);
     return {};
@@ -259,9 +271,7 @@ void Session::handleEvents() {
             } else if (fd == terminal.master.get()) {
                 readTerminal();
             } else if (fd == signals.get()) {
-                signalfd_siginfo info;
-                while (read(signals.get(), &info, sizeof info) == sizeof info) {}
-                reapChildren();
+                takeSignals();
             } else {
                 for (Client& c : clients)
                     if (c.socket.get() == fd) {
@@ -273,6 +283,15 @@ void Session::handleEvents() {
         }
         if (leaderStatus) return;
     }
+}
+
+void Session::takeSignals() {
+    signalfd_siginfo info;
+    bool ending = false;
+    while (read(signals.get(), &info, sizeof info) == sizeof info)
+        ending = ending || info.ssi_signo != SIGCHLD;
+    reapChildren();
+    if (ending) beginClosing();
 }
 
 void Session::accept() {

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -143,6 +144,7 @@ class SessionTest : public ::testing::Test {
 protected:
     xsession::Server x;
     fs::path folder;
+    fs::path runtime;  // where the console hosts make their folders
 
     void SetUp() override {
         std::string error;
@@ -151,17 +153,26 @@ protected:
             GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
         if (!x.startWindowManager(error)) GTEST_SKIP() << "no window manager: " << error;
         folder = testsupport::scratchFolder();
+        runtime = folder / "runtime";
+        fs::create_directory(runtime);
     }
 
     void TearDown() override {
+        // Every program of the test has ended by now (the test's processes end with it).
+        if (!runtime.empty()) {
+            EXPECT_EQ(xsession::hostFoldersIn(runtime.string()), std::vector<std::string>{})
+                    << "a console host left its folder behind";
+        }
         std::error_code ignored;
         if (!folder.empty() && !HasFailure()) fs::remove_all(folder, ignored);
     }
 
     std::map<std::string, std::string> env() const {
-        return {{"DISPLAY", x.display()},
-                {"SDL_AUDIODRIVER", "dummy"},
-                {"PC_TRACE", (folder / "trace.jsonl").string()}};
+        std::map<std::string, std::string> settings = xsession::hostFolderIn(runtime.string());
+        settings.insert({{"DISPLAY", x.display()},
+                         {"SDL_AUDIODRIVER", "dummy"},
+                         {"PC_TRACE", (folder / "trace.jsonl").string()}});
+        return settings;
     }
 
     void type(const std::string& xdotoolArguments) {
@@ -469,6 +480,25 @@ TEST_F(SessionTest, ClosingTheWindowWhileTheEditorRunsEndsTheWholeSession) {
     ASSERT_FALSE(session.empty());
     closeMenu(menu);
     for (pid_t p : session) EXPECT_NE(kill(p, 0), 0) << "process " << p << " outlived the session";
+}
+
+// As a desktop ends a session at logout, or a terminal that started it hangs up or is interrupted:
+// the session ends as when its window is closed, and the host's folder goes with it.
+TEST_F(SessionTest, ASignalThatEndsTheHostEndsTheSessionAsAClosedWindowDoes) {
+    copyQuizFiles();
+    for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(strsignal(sig));
+        auto quiz = xsession::spawn((folder / "quiz").string(), {}, folder.string(), env());
+        ASSERT_TRUE(x.waitForWindow(quiz.pid, windowWait)) << "no window appeared";
+        ASSERT_TRUE(waitFor([&] { return runs(quiz.pid, "quiz"); }, stepWait)) << "the quiz did not start";
+        ASSERT_EQ(xsession::hostFoldersIn(runtime.string()).size(), 1U);
+        kill(quiz.pid, sig);
+        EXPECT_EQ(quiz.waitExit(stepWait), 0) << testsupport::readFile(folder / "stderr.txt");
+        EXPECT_EQ(xsession::hostFoldersIn(runtime.string()), std::vector<std::string>{});
+        auto trace = testsupport::splitLines(testsupport::readFile(folder / "trace.jsonl"));
+        ASSERT_FALSE(trace.empty());
+        EXPECT_NE(trace.back().find("\"op\":\"exit\",\"status\":0"), std::string::npos) << trace.back();
+    }
 }
 
 TEST_F(SessionTest, ClosingTheWindowInTheMenusShellEndsTheMenuCleanly) {

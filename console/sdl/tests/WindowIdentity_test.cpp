@@ -71,15 +71,22 @@ protected:
     // `host`: "off" for the program's own window, "" for the session's window of the console host.
     xsession::WindowIdentity identityOf(const std::string& program, const std::string& host) {
         // The menus have none of theirs here: the window opens all the same, and stays.
-        std::map<std::string, std::string> env{
-                {"DISPLAY", x.display()}, {"PC_CONSOLE", "sdl"}, {"SDL_AUDIODRIVER", "dummy"}};
+        std::map<std::string, std::string> env = xsession::hostFolderIn(runtime().string());
+        env.insert({{"DISPLAY", x.display()}, {"PC_CONSOLE", "sdl"}, {"SDL_AUDIODRIVER", "dummy"}});
         if (!host.empty()) env["PC_HOST"] = host;
         auto process = xsession::spawn(testsupport::programPath(program).string(), {}, folder.string(), env);
         auto window = x.waitForWindow(process.pid, 20);
         if (!window) return {};
         xsession::WindowIdentity id = x.identity(*window);
         process.kill();
+        EXPECT_EQ(xsession::hostFoldersIn(runtime().string()), std::vector<std::string>{})
+                << "the console host left its folder behind";
         return id;
+    }
+
+    fs::path runtime() const {
+        fs::create_directories(folder / "runtime");
+        return folder / "runtime";
     }
 };
 

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 
 namespace xsession {
@@ -329,6 +330,18 @@ void Process::kill() {
     ::kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     pid = -1;
+}
+
+std::map<std::string, std::string> hostFolderIn(const std::string& folder) {
+    return {{"TMPDIR", folder}, {"XDG_RUNTIME_DIR", ""}};
+}
+
+std::vector<std::string> hostFoldersIn(const std::string& folder) {
+    std::vector<std::string> found;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (entry.path().filename().string().rfind("pchost-", 0) == 0) found.push_back(entry.path().string());
+    return found;
 }
 
 int run(const std::string& display, const std::string& command) {

@@ -76,6 +76,12 @@ struct Process {
 Process spawn(const std::string& program, const std::vector<std::string>& arguments,
               const std::string& folder, const std::map<std::string, std::string>& env);
 
+// Where the console host of a program spawned with this environment makes its folder: `folder`
+// (TMPDIR, with XDG_RUNTIME_DIR left empty, which the host would choose first).
+std::map<std::string, std::string> hostFolderIn(const std::string& folder);
+// The console hosts' folders ("pchost-...") in the folder.
+std::vector<std::string> hostFoldersIn(const std::string& folder);
+
 // Runs a command line through /bin/sh with DISPLAY set; its exit status.
 int run(const std::string& display, const std::string& command);
 bool haveProgram(const std::string& name);
