@@ -27,11 +27,14 @@ inline constexpr std::string_view programFileName = "WFRN";
 // The date the clock shows when it was never set.
 inline constexpr std::string_view unsetClockDate = "01-01-1980";
 // What the command interpreter runs for the clock check: the system's date command shows the
-// date, then the time, and Enter goes on. The runtime never sets the clock itself.
+// date, then the time, and Enter goes on. The runtime never sets the clock itself. Ctrl+Z is
+// ignored there: with a shell's job control behind the runtime it would stop the check while
+// the runtime waits for it, and the terminal would hang.
 inline constexpr std::string_view showDateCommand =
-        "date '+Current date is %a %m-%d-%Y'; echo 'Press Enter to go on'; head -n 1 >/dev/null";
+        "trap '' TSTP; date '+Current date is %a %m-%d-%Y'; echo 'Press Enter to go on'; head -n 1 "
+        ">/dev/null";
 inline constexpr std::string_view showTimeCommand =
-        "date '+Current time is %H:%M:%S'; echo 'Press Enter to go on'; head -n 1 >/dev/null";
+        "trap '' TSTP; date '+Current time is %H:%M:%S'; echo 'Press Enter to go on'; head -n 1 >/dev/null";
 
 // Start-up and the menu loop; ends the program and never returns.
 [[noreturn]] void runMenuRuntime(RuntimeState& state, std::string_view commandTail);

@@ -247,6 +247,26 @@ TEST_P(TerminalScreens, TheClockCheckAsksAboveTheDateAndTime) {
     EXPECT_TRUE(menuShown()) << pane->screen();
 }
 
+// Started from a shell with job control, Ctrl+Z at the clock check stops nothing: the check goes
+// on to the time when Enter is pressed, instead of the terminal hanging.
+TEST_P(TerminalScreens, CtrlZAtTheClockCheckStopsNothing) {
+    const char* library = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
+    if (!fs::exists(library)) GTEST_SKIP() << "faketime is not installed";
+    start("bash --norc --noprofile -i -c ./WFRN", std::string("LD_PRELOAD=") + library +
+                                                          " FAKETIME='@1980-01-01 00:00:10'"
+                                                          " ASAN_OPTIONS=verify_asan_link_order=0");
+    ASSERT_TRUE(pane->waitForText("Current date is")) << pane->screen();
+    pane->sendBytes("\x1a");
+    pane->sendKeys({"Enter"});
+    ASSERT_TRUE(pane->waitForText("Current time is 00:00:1")) << pane->screen();
+    pane->sendBytes("\x1a");
+    pane->sendKeys({"Enter"});
+    ASSERT_TRUE(testsupport::eventually([&] { return takenOver(); })) << pane->screen();
+    pane->sendKeys({"x"});
+    EXPECT_TRUE(menuShown()) << pane->screen();
+    EXPECT_FALSE(ended());
+}
+
 TEST_P(TerminalScreens, ARefusedPasswordAndTheExitDialogRingTheBellUnlessSilent) {
     for (const bool silent : {false, true}) {
         SCOPED_TRACE(silent ? "option N" : "with sound");
