@@ -30,16 +30,13 @@ std::vector<TraceScreen> boardsOf(const testsupport::RunResult& run) {
     return gameflow::screensShowing(gameflow::screensOf(run.trace), "'s turn");
 }
 
-// The row's text from the column on, without trailing blanks.
-std::string textFrom(const TraceScreen& screen, int row, int column) {
-    std::string text =
-            screen.rows[static_cast<std::size_t>(row)].substr(static_cast<std::size_t>(column - 1));
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
+std::string turnOf(const TraceScreen& board) { return board.from(1, 35); }
+std::string topicOf(const TraceScreen& board) { return board.from(3, 33); }
+std::string questionsLeftOf(const TraceScreen& board) { return board.from(22, 32); }
+// What a board says when `left` questions are left for the player.
+std::string questionsLeftText(int left) {
+    return " " + std::to_string(left) + (left == 1 ? "  question left." : "  questions left.");
 }
-std::string turnOf(const TraceScreen& board) { return textFrom(board, 1, 35); }
-std::string topicOf(const TraceScreen& board) { return textFrom(board, 3, 33); }
-std::string questionsLeftOf(const TraceScreen& board) { return textFrom(board, 22, 32); }
 bool offersTopicChange(const TraceScreen& board) {
     return board.at(24, 31, 24) == "Press C to change topic.";
 }
@@ -60,22 +57,29 @@ void expectClosingScreen(const testsupport::RunResult& run) {
     EXPECT_EQ(traceField(run.trace.back(), "op"), "exit");
 }
 
+// The turn boards of a whole game, which ended through the closing screen; there must be `count`.
+// Fewer or more fail the test and are made `count` (blank ones added), so that the checks after
+// may look at any of them.
+std::vector<TraceScreen> boardsOfWholeGame(const testsupport::RunResult& run, std::size_t count) {
+    expectClosingScreen(run);
+    std::vector<TraceScreen> boards = boardsOf(run);
+    EXPECT_EQ(boards.size(), count) << "turn boards";
+    boards.resize(count);
+    return boards;
+}
+
 TEST(GameFlow, OnePlayerPlaysEveryPassThenResultsAndTheClosingScreen) {
     auto run = gameflow::playQuiz(
             "1Ann<Enter>61"
             "1" +
             keysForBoards(5) + afterQuestion + "x");
-    expectClosingScreen(run);
-    auto boards = boardsOf(run);
-    ASSERT_EQ(boards.size(), 5u);
-    const char* left[] = {" 5  questions left.", " 4  questions left.", " 3  questions left.",
-                          " 2  questions left.", " 1  question left."};
+    const auto boards = boardsOfWholeGame(run, 5);
     for (std::size_t i = 0; i < boards.size(); ++i) {
         EXPECT_EQ(turnOf(boards[i]), "Ann's turn");
         EXPECT_EQ(topicOf(boards[i]), "Topic: Capitals.");
         EXPECT_EQ(boards[i].row(8).substr(21, 5), "1)Ann");
         EXPECT_EQ(boards[i].row(10), "") << "one player, one ranking line";
-        EXPECT_EQ(questionsLeftOf(boards[i]), left[i]);
+        EXPECT_EQ(questionsLeftOf(boards[i]), questionsLeftText(5 - static_cast<int>(i)));
         EXPECT_TRUE(offersTopicChange(boards[i]));
     }
     auto pages = resultPagesOf(run);
@@ -89,15 +93,11 @@ TEST(GameFlow, FourPlayersTakeTurnsInOrderEveryPass) {
             "4Ann<Enter>Bob<Enter>Cy<Enter>Dora<Enter>61"
             "3" +
             keysForBoards(20) + afterQuestion + "xxxx");
-    expectClosingScreen(run);
-    auto boards = boardsOf(run);
-    ASSERT_EQ(boards.size(), 20u);
+    const auto boards = boardsOfWholeGame(run, 20);
     const char* names[] = {"Ann", "Bob", "Cy", "Dora"};
     for (std::size_t i = 0; i < boards.size(); ++i) {
         EXPECT_EQ(turnOf(boards[i]), std::string(names[i % 4]) + "'s turn") << "board " << i;
-        const int left = 5 - static_cast<int>(i / 4);
-        EXPECT_EQ(questionsLeftOf(boards[i]),
-                  " " + std::to_string(left) + (left == 1 ? "  question left." : "  questions left."));
+        EXPECT_EQ(questionsLeftOf(boards[i]), questionsLeftText(5 - static_cast<int>(i / 4)));
         EXPECT_EQ(topicOf(boards[i]), "Topic: Areas.");
         EXPECT_NE(boards[i].row(14), "") << "four ranking lines";
     }
@@ -116,9 +116,7 @@ TEST(GameFlow, RandomTopicFromTheStartDrawsEveryTurnAndNeverOffersTheChange) {
             "2Ann<Enter>Bob<Enter>61"
             "7" +
             keysForBoards(10, "c") + afterQuestion + "xx");
-    expectClosingScreen(run);
-    auto boards = boardsOf(run);
-    ASSERT_EQ(boards.size(), 10u);
+    const auto boards = boardsOfWholeGame(run, 10);
     const std::set<std::string> topics{"Topic: Capitals.", "Topic: Populations.", "Topic: Areas.",
                                        "Topic: Language.", "Topic: Money.",       "Topic: Cities."};
     std::set<std::string> seen;
@@ -140,9 +138,7 @@ TEST(GameFlow, ChangingTheTopicToRandomRepeatsTheTurnWithoutUsingAQuestion) {
             "1"
             "c7" +
             keysForBoards(5) + afterQuestion + "x");
-    expectClosingScreen(run);
-    auto boards = boardsOf(run);
-    ASSERT_EQ(boards.size(), 6u);
+    const auto boards = boardsOfWholeGame(run, 6);
     EXPECT_EQ(topicOf(boards[0]), "Topic: Capitals.");
     EXPECT_TRUE(offersTopicChange(boards[0]));
     const char* left[] = {" 5  questions left.", " 5  questions left.", " 4  questions left.",
@@ -162,9 +158,7 @@ TEST(GameFlow, ChangingToAFixedTopicAsksItInTheSameTurn) {
             "1"
             "c2" +
             afterQuestion + keysForBoards(9) + afterQuestion + "xx");
-    expectClosingScreen(run);
-    auto boards = boardsOf(run);
-    ASSERT_EQ(boards.size(), 10u);
+    const auto boards = boardsOfWholeGame(run, 10);
     EXPECT_EQ(topicOf(boards[0]), "Topic: Capitals.");
     EXPECT_EQ(turnOf(boards[1]), "Bob's turn") << "the changed turn was played, not repeated";
     for (std::size_t i = 1; i < boards.size(); ++i) {
@@ -180,9 +174,7 @@ TEST(GameFlow, QuittingGoesStraightToTheClosingScreen) {
             "2Ann<Enter>Bob<Enter>61"
             "1" +
             keysForBoards(2) + afterQuestion + "<Esc>a<Enter>q<Esc>n" + afterQuestion + "<Esc>y");
-    expectClosingScreen(run);
-    auto boards = boardsOf(run);
-    ASSERT_EQ(boards.size(), 4u);
+    const auto boards = boardsOfWholeGame(run, 4);
     EXPECT_EQ(turnOf(boards[2]), "Ann's turn");
     EXPECT_EQ(turnOf(boards[3]), "Bob's turn");
     EXPECT_EQ(questionsLeftOf(boards[3]), " 4  questions left.");

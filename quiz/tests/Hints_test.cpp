@@ -18,13 +18,11 @@ namespace {
 
 // Every record on its own continent; the last one's code "9" names none and has no map.
 std::vector<FixtureRecord> hintRecords() {
-    return {
-            {"Springfield", "Alphaland", "1", "Y", "Alpha Dollar", "12.5", "Alphan", "357"},
-            {"Shelbyville", "Betaland", "2", "Y", "Beta Mark", "3", "Betan", "42"},
-            {"Capital City", "Gammaland", "3", "Y", "Gamma Peso", "7.25", "Gamman", "1000"},
-            {"Ogdenville", "Deltaland", "6", "Y", "Delta Euro", "0.5", "Deltan", "8"},
-            {"Brockway", "Nowhereland", "9", "Y", "Eps Yen", "99", "Epsilan", "77"},
-    };
+    std::vector<FixtureRecord> records = fiveCapitals();
+    records[3].continent = "6";
+    records[4].continent = "9";
+    records[4].country = "Nowhereland";
+    return records;
 }
 
 // The country the question is about, read from the screen or the stored answer.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 using namespace console;
 using namespace console::term;
@@ -23,6 +24,22 @@ protected:
     const TermCell& at(const CellView& v, int row, int column) {
         return v[(row - 1) * viewColumns + column - 1];
     }
+    // A blank screen of the mode with the text printed at (row, column), as terminal cells.
+    static CellView printed(Mode mode, int row, int column, const std::string& text) {
+        setMode(mode);
+        clearScreen();
+        setCursor(row, column);
+        print(text);
+        return graphicsView(state());
+    }
+    // The solid 8x8 block of colour 1 XORed over the character cell at pixel (x, y), as the
+    // quiz inverts a name.
+    static CellView withBlockXoredAt(int x, int y) {
+        fillBox(0, 100, 7, 107, 1);
+        getBlock(0, 100, 7, 107);
+        putBlockXor(x, y);
+        return graphicsView(state());
+    }
 };
 
 bool braille(char32_t c) { return c >= 0x2800 && c <= 0x28FF; }
@@ -30,19 +47,12 @@ bool braille(char32_t c) { return c >= 0x2800 && c <= 0x28FF; }
 }  // namespace
 
 TEST_F(GraphicsView, PrintedTextShowsAsCharactersAlsoWhenInverted) {
-    setMode(Mode::Graphics640);
-    clearScreen();
-    setCursor(2, 3);
-    print("Hi!");
-    CellView v = graphicsView(state());
+    CellView v = printed(Mode::Graphics640, 2, 3, "Hi!");
     EXPECT_EQ(at(v, 2, 3), (TermCell{U'H', 15, 0}));
     EXPECT_EQ(at(v, 2, 4), (TermCell{U'i', 15, 0}));
     EXPECT_EQ(at(v, 2, 5), (TermCell{U'!', 15, 0}));
-    // The solid block XORed over a letter, as the quiz inverts a name: still the letter.
-    fillBox(0, 100, 7, 107, 1);
-    getBlock(0, 100, 7, 107);
-    putBlockXor(8 * 3, 8);
-    v = graphicsView(state());
+    // The solid block XORed over a letter: still the letter.
+    v = withBlockXoredAt(8 * 3, 8);
     EXPECT_EQ(at(v, 2, 4), (TermCell{U'i', 0, 15}));
     // A line drawn across a letter: no longer a character, its pixels as dots.
     drawLine(16, 12, 40, 12, 1);
@@ -52,19 +62,12 @@ TEST_F(GraphicsView, PrintedTextShowsAsCharactersAlsoWhenInverted) {
 }
 
 TEST_F(GraphicsView, InGraphics320EachCellIsTwoColumnsWide) {
-    setMode(Mode::Graphics320);
-    clearScreen();
-    setCursor(3, 5);
-    print("Ab");
-    CellView v = graphicsView(state());
+    CellView v = printed(Mode::Graphics320, 3, 5, "Ab");
     EXPECT_EQ(at(v, 3, 9), (TermCell{U'A', 15, 0}));
     EXPECT_EQ(at(v, 3, 10), (TermCell{U' ', 15, 0}));
     EXPECT_EQ(at(v, 3, 11), (TermCell{U'b', 15, 0}));
     // A character in colours other than the text's, on a coloured ground, is read too.
-    fillBox(0, 0, 7, 7, 1);
-    getBlock(0, 0, 7, 7);
-    putBlockXor(8 * 4, 16);  // colour 3 on 0 becomes 2 on 1: magenta on cyan
-    v = graphicsView(state());
+    v = withBlockXoredAt(8 * 4, 16);  // colour 3 on 0 becomes 2 on 1: magenta on cyan
     EXPECT_EQ(at(v, 3, 9), (TermCell{U'A', 13, 11}));
 }
 
