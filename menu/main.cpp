@@ -1,7 +1,6 @@
 // WFRN, the menu runtime: shows the compiled menus of its home folder and starts the chosen
 // programs through a batch file that brings it back.
-#include "console/Console.h"
-#include "console/ProgramInfo.h"
+#include "console/ProgramStart.h"
 #include "menu/Passwords.h"
 #include "menu/Runtime.h"
 
@@ -23,11 +22,10 @@ const console::ProgramInfo info{
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Only the exact words: any other command line is read for its option letters.
-    console::answerHelpOrVersion(argc, argv, info);
     // A locked menu must not be left by a signal key: they are keys here, and do nothing.
     console::signalKeysAsKeys(true);
-    console::start("WFRN", /*preferTerminal=*/true);
+    // --help and --version only as the whole command line: any other is read for its option letters.
+    console::startProgram(argc, argv, info, /*preferTerminal=*/true);
     if (const console::Status settings = menu::checkPasswordSettings(); !settings) {
         console::stopProgram(settings.error());
     }

@@ -6,8 +6,7 @@
 #include "quiz/SetupTimeAndCount.h"
 #include "quiz/TopicScreen.h"
 
-#include "console/Console.h"
-#include "console/ProgramInfo.h"
+#include "console/ProgramStart.h"
 
 namespace {
 const console::ProgramInfo info{
@@ -21,8 +20,7 @@ const console::ProgramInfo info{
 }  // namespace
 
 int main(int argc, char** argv) {
-    console::answerHelpOrVersion(argc, argv, info);
-    console::start("quiz");
+    console::startProgram(argc, argv, info);
     quiz::GameState game;
     console::setMode(console::Mode::Graphics320);
     console::clearScreen();

@@ -1,8 +1,7 @@
 // The title program: shows the title sequence, then hands over to the quiz.
 #include "title/TitleSequence.h"
 
-#include "console/Console.h"
-#include "console/ProgramInfo.h"
+#include "console/ProgramStart.h"
 
 namespace {
 const console::ProgramInfo info{
@@ -15,7 +14,6 @@ const console::ProgramInfo info{
 }  // namespace
 
 int main(int argc, char** argv) {
-    console::answerHelpOrVersion(argc, argv, info);
-    console::start("title");
+    console::startProgram(argc, argv, info);
     title::TitleSequence();
 }
