@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <vector>
@@ -474,8 +475,12 @@ void prepareTakeover() {
         const std::string rest = headlessUnreadKeys(*s.backend, s);
         std::string keysPath = headlessHandedOverScript(*s.backend);
         if (keysPath.empty()) {
-            char made[] = "/tmp/pc-keys-XXXXXX";
-            int fd = mkstemp(made);
+            // In TMPDIR, where a temporary file belongs (and where a test keeps its own).
+            std::error_code unknown;
+            std::filesystem::path folder = std::filesystem::temp_directory_path(unknown);
+            if (unknown) folder = "/tmp";
+            std::string made = (folder / "pc-keys-XXXXXX").string();
+            int fd = mkstemp(made.data());
             if (fd < 0) stopProgram(std::string("cannot hand the keys over: ") + std::strerror(errno));
             close(fd);
             keysPath = made;
