@@ -158,6 +158,9 @@ RunResult runHeadless(const std::string& program, const RunOptions& options) {
                           " && env PC_CONSOLE=headless PC_KEYS=" + shellQuote(keys.string()) +
                           " PC_TRACE=" + shellQuote(trace.string()) +
                           " PC_SNAPDIR=" + shellQuote(r.snapDir.string());
+    // What the program keeps in TMPDIR (the keys it hands over to the next program, say) stays
+    // with the scratch folders, however the chain of programs ends.
+    if (!options.env.count("TMPDIR")) command += " TMPDIR=" + shellQuote(scratchFolder().string());
     for (const auto& [k, v] : options.env) command += " " + k + "=" + shellQuote(v);
     command += " " + shellQuote(programPath(program).string());
     for (const auto& a : options.arguments) command += " " + shellQuote(a);
