@@ -46,6 +46,10 @@ protected:
         std::ofstream(folder / name, std::ios::binary) << bytes;
         return folder / name;
     }
+    // The small tree compiled into `out`: the old tree that a failed write must leave alone.
+    bool compileTree(const fs::path& out) {
+        return menuc({"-o", out.string(), put("tree.menu", smallTree).string()}).status == 0;
+    }
     // `prefix` runs before menuc (e.g. "setpriv ... "); the arguments are quoted.
     Outcome menuc(const std::vector<std::string>& arguments, const std::string& prefix = "") {
         std::string command = prefix + quoted(MENUC_PROGRAM);
@@ -142,8 +146,7 @@ TEST_F(Menuc, ATreeIsWrittenWholeWithItsMode) {
 
 TEST_F(Menuc, AFailedWriteLeavesTheOldTreeAndNoTemporaries) {
     const fs::path out = folder / "out";
-    const fs::path source = put("tree.menu", smallTree);
-    ASSERT_EQ(menuc({"-o", out.string(), source.string()}).status, 0);
+    ASSERT_TRUE(compileTree(out));
     const std::string oldMenu = testsupport::readFile(out / "MENU.WFM");
     const fs::path changed = put("changed.menu", std::string(smallTree) + "  item: More\n    run: more\n");
 
@@ -217,8 +220,7 @@ TEST_F(Menuc, AFullDiskLeavesTheOldTreeAndNoTemporaries) {
 // MENU.WFM, already renamed into place, is put back as it was.
 TEST_F(Menuc, ARenameFailingPartWayPutsBackTheFilesAlreadyReplaced) {
     const fs::path out = folder / "out";
-    const fs::path source = put("tree.menu", smallTree);
-    ASSERT_EQ(menuc({"-o", out.string(), source.string()}).status, 0);
+    ASSERT_TRUE(compileTree(out));
     const std::string oldMenu = testsupport::readFile(out / "MENU.WFM");
     const fs::path changed = put("changed.menu", std::string(smallTree) + "  item: More\n    run: more\n");
     const fs::path over = put("over", "x");
