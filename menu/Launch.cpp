@@ -217,6 +217,8 @@ console::Result<Batch> writeLaunchBatch(RuntimeState& state) {
         for (std::size_t k = 0; k < lines.size(); ++k) {
             writeLine(state, *batch, lines[k], k + 1 < lines.size(), true);
         }
+    } else {
+        writeLine(state, *batch, restoreTerminalLine(), false, true);
     }
     if (const console::Status closed = batch->close(); !closed) {
         return console::fail(closed.error());

@@ -51,6 +51,11 @@ std::string escapedForEnv(std::string_view path) {
 
 constexpr std::string_view clearScreenLine = "printf '\\033[H\\033[2J'";
 constexpr std::string_view noEchoLine = "set +vx";
+// The terminal's settings before the item, and a Ctrl+Z that sends no signal while it runs (see
+// launchHeaderLines); put back after it, also when a program left the terminal in a mode of its
+// own. Quiet where the batch has no terminal.
+constexpr std::string_view saveTerminalLine = "wfrnTerminal=$(stty -g 2>/dev/null)";
+constexpr std::string_view noSuspendKeyLine = "stty susp undef 2>/dev/null";
 // A program that failed has its message on the screen: the menu, which clears it, waits for the
 // user. Not after Ctrl+C (130), which the user gave.
 constexpr std::string_view failedProgramWaitLine =
@@ -75,11 +80,15 @@ std::string hostText(std::string_view cp437) {
 
 std::vector<std::string> launchHeaderLines() {
     // No echo, a clear screen; Ctrl+C ends the program started, not the batch, so that the menu
-    // still comes back after it. Ctrl+Z is ignored by the batch and so by what it starts: a
-    // shell with job control behind the runtime would stop the whole job and give its prompt,
-    // which the master password keeps the user from.
-    return {std::string(noEchoLine), std::string(clearScreenLine), "trap : INT QUIT", "trap '' TSTP"};
+    // still comes back after it. Ctrl+Z stops nothing: a shell with job control behind the
+    // runtime would stop the whole job and give its prompt, which the master password keeps
+    // the user from. The key sends no signal, and the signal is ignored by the batch and so by
+    // what it starts (a pager that catches it and stops itself would hang the terminal).
+    return {std::string(noEchoLine), std::string(clearScreenLine),  "trap : INT QUIT",
+            "trap '' TSTP",          std::string(saveTerminalLine), std::string(noSuspendKeyLine)};
 }
+
+std::string restoreTerminalLine() { return "[ -z \"$wfrnTerminal\" ] || stty \"$wfrnTerminal\" 2>/dev/null"; }
 
 std::vector<std::string> returnLines(const RuntimeState& state) {
     std::string home = state.homeDir;
@@ -111,6 +120,7 @@ std::vector<std::string> returnLines(const RuntimeState& state) {
             "wfrnStatus=$?",
             "# " + state.homeDrive + ":",  // one drive holds the whole file system: nothing to select
             "cd " + shellWord(home),
+            restoreTerminalLine(),
             std::string(failedProgramWaitLine),
             std::string(noEchoLine),
             std::string(clearScreenLine),

@@ -33,10 +33,13 @@ inline constexpr std::string_view shellKeys = "$$HELL\r";
 std::string hostText(std::string_view cp437);
 // The first lines of the launch batch ("Echo Off", "CLS").
 std::vector<std::string> launchHeaderLines();
-// The return lines: the home drive, back to the home folder, a wait for Enter when the item's
-// last command failed, "Echo Off", "CLS" and the restart of WFRN with its tail, the last one
-// without its line end.
+// The return lines: the home drive, back to the home folder, the terminal's settings put back, a
+// wait for Enter when the item's last command failed, "Echo Off", "CLS" and the restart of WFRN
+// with its tail, the last one without its line end.
 std::vector<std::string> returnLines(const RuntimeState& state);
+// The line that puts back the terminal's settings saved by the header lines; the last line of a
+// batch that does not return.
+std::string restoreTerminalLine();
 // The shell batch: no echo, the "Wayfinder Shell" prompt over the current path, a clear
 // screen, the notice.
 std::vector<std::string> shellBatchLines();

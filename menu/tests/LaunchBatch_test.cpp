@@ -36,12 +36,14 @@ TEST(LaunchBatchLines, TheRuntimesOwnLinesInShellForm) {
     state.homeDir = "\\home\\my menus";
     state.restartCommand = "WFRN D N";
     const std::vector<std::string> lines = menu::returnLines(state);
-    ASSERT_EQ(lines.size(), 7u);
+    ASSERT_EQ(lines.size(), 8u);
     EXPECT_EQ(lines[0], "wfrnStatus=$?");
     const std::vector<std::string> expected = {
-            "# C:", "cd '/home/my menus'", "set +vx", "printf '\\033[H\\033[2J'", "exec ./WFRN D N",
+            "# C:",    "cd '/home/my menus'",      menu::restoreTerminalLine(),
+            "set +vx", "printf '\\033[H\\033[2J'", "exec ./WFRN D N",
     };
-    EXPECT_EQ(std::vector<std::string>({lines[1], lines[2], lines[4], lines[5], lines[6]}), expected);
+    EXPECT_EQ(std::vector<std::string>({lines[1], lines[2], lines[3], lines[5], lines[6], lines[7]}),
+              expected);
     state.restartCommand = "WFRN ";
     EXPECT_EQ(menu::returnLines(state).back(), "exec ./WFRN");
     state.restartCommand = "WFRN D;RM X";
@@ -50,8 +52,12 @@ TEST(LaunchBatchLines, TheRuntimesOwnLinesInShellForm) {
     EXPECT_EQ(menu::returnLines(state).back().substr(0, 11), "exec ./wfrn")
             << "the program file as it is spelt";
 
-    const std::vector<std::string> header = {"set +vx", "printf '\\033[H\\033[2J'", "trap : INT QUIT",
-                                             "trap '' TSTP"};
+    const std::vector<std::string> header = {"set +vx",
+                                             "printf '\\033[H\\033[2J'",
+                                             "trap : INT QUIT",
+                                             "trap '' TSTP",
+                                             "wfrnTerminal=$(stty -g 2>/dev/null)",
+                                             "stty susp undef 2>/dev/null"};
     EXPECT_EQ(menu::launchHeaderLines(), header);
 }
 

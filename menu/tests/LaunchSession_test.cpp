@@ -2,6 +2,7 @@
 // the batch runs, and its last line starts WFRN again, which comes back through the trail.
 // Each test runs with dash and with bash as the interpreter.
 #include "LaunchSupport.h"
+#include "menu/LaunchBatch.h"
 #include "tests/support/MenuSession.h"
 
 #include <gtest/gtest.h>
@@ -51,11 +52,14 @@ TEST_P(LaunchSession, TheBatchHoldsTheItemsLinesAndTheReturnLines) {
               "printf '\\033[H\\033[2J'\n"
               "trap : INT QUIT\n"
               "trap '' TSTP\n"
+              "wfrnTerminal=$(stty -g 2>/dev/null)\n"
+              "stty susp undef 2>/dev/null\n"
               "echo done >> out.txt\n"
               "wfrnStatus=$?\n"
               "# C:\n"
               "cd " + home.string() +
                       "\n"
+                      "[ -z \"$wfrnTerminal\" ] || stty \"$wfrnTerminal\" 2>/dev/null\n"
                       "if [ \"$wfrnStatus\" -ne 0 ] && [ \"$wfrnStatus\" -ne 130 ]; then "
                       "printf 'The program ended with status %s. Press Enter to return to the menu.' "
                       "\"$wfrnStatus\"; read wfrnLine; fi\n"
@@ -158,7 +162,10 @@ TEST_P(LaunchSession, TheNoReturnMarkerLeavesTheMenuForGood) {
     const auto r = run("x<Down><Down><Down><Down><Enter>");
     EXPECT_EQ(r.status, 0) << "the batch ended, nothing started WFRN again: " << r.errorOutput;
     EXPECT_EQ(testsupport::readFile(home / "left.txt"), "left\n");
-    EXPECT_EQ(testsupport::readFile(home / "WF.Bat").find("WFRN"), std::string::npos);
+    const std::string batch = testsupport::readFile(home / "WF.Bat");
+    EXPECT_EQ(batch.find("WFRN"), std::string::npos);
+    EXPECT_TRUE(batch.ends_with("\n" + menu::restoreTerminalLine()))
+            << "the terminal's settings go back: " << batch;
 }
 
 TEST_P(LaunchSession, JoinedLinesAndMenuTextInTheBatch) {

@@ -273,17 +273,17 @@ INSTANTIATE_TEST_SUITE_P(Shells, JobControlTerminal, testing::Values("/bin/bash"
                          [](const auto& info) { return fs::path(info.param).filename().string(); });
 
 TEST_P(JobControlTerminal, CtrlZInAProgramStartedStopsNothingAndTheLockedMenuComesBack) {
-    pane->sendKeys({"-l", "1"});  // the item that sleeps
+    pane->sendKeys({"-l", "1"});  // the item that waits
     const int panePid = std::stoi(pane->format("#{pane_pid}"));
-    ASSERT_TRUE(testsupport::eventually([&] { return processesNamed(panePid, "sleep").size() == 1; }))
+    ASSERT_TRUE(testsupport::eventually([&] { return processesNamed(panePid, "perl").size() == 1; }))
             << pane->screen();
-    const int sleeper = processesNamed(panePid, "sleep").front();
+    const int program = processesNamed(panePid, "perl").front();
     pane->sendBytes("\x1a");
     pane->sendBytes("\x03");  // after the Ctrl+Z, which the terminal acted on first
     ASSERT_TRUE(menuShown()) << pane->screen();
     EXPECT_FALSE(ended()) << pane->screen();
     EXPECT_EQ(pane->screen().find("Stopped"), std::string::npos) << pane->screen();
-    EXPECT_FALSE(fs::exists(fs::path("/proc") / std::to_string(sleeper))) << "Ctrl+C ended the program";
+    EXPECT_FALSE(fs::exists(fs::path("/proc") / std::to_string(program))) << "Ctrl+C ended the program";
 }
 
 // --- A home folder whose name is not ASCII --------------------------------------------------
