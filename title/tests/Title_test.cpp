@@ -215,6 +215,23 @@ TEST(TitleSequence, SnapshotsAtTheirTimeAndTheLastScreenBeforeTheHandOver) {
     EXPECT_FALSE(fs::exists(run.snapDir / "final.png")) << "the stand-in quiz writes no snapshot";
 }
 
+// The keys the title never read wait in TMPDIR for the next program; the stand-in quiz never
+// reads them, so they stay there.
+TEST(TitleSequence, TheKeysHandedOverWaitInTmpdir) {
+    const fs::path tmp = testsupport::scratchFolder();
+    testsupport::RunOptions options;
+    options.folder = titleFolder();
+    options.keys = "x<wait:1>y";
+    options.env["TMPDIR"] = tmp.string();
+    const auto run = testsupport::runHeadless("title", options);
+    ASSERT_EQ(run.status, 0) << run.errorOutput;
+    std::vector<fs::path> left;
+    for (const auto& entry : fs::directory_iterator(tmp)) left.push_back(entry.path());
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_TRUE(left[0].filename().string().starts_with("pc-keys-")) << left[0];
+    EXPECT_NE(readFile(left[0]).find('y'), std::string::npos) << readFile(left[0]);
+}
+
 // The real quiz takes over and reads the keys the title never read.
 TEST(TitleSequence, HandsOverToTheRealQuiz) {
     fs::path folder = titleFolder(true, false);
