@@ -54,6 +54,25 @@ double secondsBetween(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double>(b - a).count();
 }
 
+#if defined(WINDOW_X11_WAIT)
+// The X error handler before the window's own: SDL's, which ends with Xlib's, which ends the
+// process at once, none of its own cleanup done.
+XErrorHandler laterXErrorHandler = nullptr;
+
+// A window manager destroys the frame it put around the window as the window is hidden, while
+// requests about it may still be on their way (SDL asks where the window is on the desktop): a
+// window that has gone is no reason to end the program. Every other error goes on as before.
+int ignoreGoneWindows(Display* display, XErrorEvent* error) {
+    if (error->error_code == BadWindow) return 0;
+    return laterXErrorHandler ? laterXErrorHandler(display, error) : 0;
+}
+
+void takeGoneWindowErrors() {
+    XErrorHandler before = XSetErrorHandler(ignoreGoneWindows);
+    if (before != ignoreGoneWindows) laterXErrorHandler = before;
+}
+#endif
+
 class WindowBackend final : public Backend {
 public:
     explicit WindowBackend(const WindowModuleHost& host) : host(host) {}
@@ -160,8 +179,12 @@ Status WindowBackend::open(ConsoleState& s) {
     // On X11 the window's pixels go straight to the display: only the parts that changed are
     // sent, which costs far less than redrawing the whole window through a 3D driver (often a
     // software one) for a blinking cursor. Other drivers draw a window's pixels their own way.
-    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
+    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+#if defined(WINDOW_X11_WAIT)
+        takeGoneWindowErrors();
+#endif
+    }
     int w, h;
     initialWindowSize(w, h);
     title = identity.title;

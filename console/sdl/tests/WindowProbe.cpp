@@ -3,8 +3,13 @@
 // lock keys to keys.log and shows its name on the last row, until Ctrl+Q. The key "p" makes it
 // busy for three seconds, so that keys typed meanwhile must wait in the type-ahead buffer.
 // With the argument "sound" it plays a 440 Hz tone, a 1-tick tone and a rising sweep, and ends.
+// With "x-error" it draws as for "320", then asks the display about a window that has gone (as a
+// window manager's frame is gone the moment the window is hidden) and writes "x-error" to the
+// log once the display's answer, an X error, has been taken.
 #include "console/Console.h"
 #include "console/Keys.h"
+
+#include <X11/Xlib.h>
 
 #include <cstdio>
 #include <string>
@@ -59,6 +64,20 @@ void playSounds() {
     console::pauseSteps(1000);
 }
 
+// Through a display connection of its own: X errors go to the one handler of the process.
+void askAboutAGoneWindow() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) console::stopProgram("cannot reach the display");
+    const Window root = DefaultRootWindow(display);
+    const Window gone = XCreateSimpleWindow(display, root, 0, 0, 1, 1, 0, 0, 0);
+    XDestroyWindow(display, gone);
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, gone, root, 0, 0, &x, &y, &child);
+    XSync(display, False);
+    XCloseDisplay(display);
+}
+
 void showKey(const std::string& name) {
     if (console::currentMode() == console::Mode::Text80) return;
     console::setCursor(25, 1);
@@ -84,6 +103,11 @@ int main(int argc, char** argv) {
         drawText();
     else
         drawGraphics320();
+    if (mode == "x-error") {
+        askAboutAGoneWindow();
+        std::fprintf(log, "x-error\n");
+        std::fflush(log);
+    }
     for (;;) {
         std::string key = console::pollKey();
         if (key.empty()) continue;

@@ -365,6 +365,27 @@ TEST_F(WindowTest, ClosingTheWindowEndsTheProgramAtOnceAndCleanly) {
     EXPECT_EQ(readText(folder / "stderr.txt"), "");
 }
 
+// A window manager destroys the frame it put around a window as the window is hidden, while the
+// program may still be asking about it: the X error that answers does not end the program (the
+// console host among them, which would leave its session behind).
+TEST_F(WindowTest, AnXErrorAboutAWindowThatHasGoneDoesNotEndTheProgram) {
+    auto env = windowEnv();
+    env["PC_HOST"] = "off";  // the probe's own window, in its own process
+    auto probe = xsession::spawn(testsupport::programPath("window_probe").string(), {"x-error"},
+                                 folder.string(), env);
+    auto window = x.waitForWindow(probe.pid, 30);
+    ASSERT_TRUE(window) << readText(folder / "stderr.txt");
+    bool asked = false;
+    for (auto start = std::chrono::steady_clock::now();
+         !asked && std::chrono::steady_clock::now() - start < std::chrono::seconds(60);
+         std::this_thread::sleep_for(std::chrono::milliseconds(50)))
+        asked = readText(folder / "keys.log") == "started\nx-error\n";
+    EXPECT_TRUE(asked) << readText(folder / "keys.log") << readText(folder / "stderr.txt");
+    x.close(*window);
+    EXPECT_EQ(probe.waitExit(30), 0) << readText(folder / "stderr.txt");
+    EXPECT_EQ(readText(folder / "stderr.txt"), "");
+}
+
 TEST_F(WindowTest, TheQuizRunsInTheWindowShowingWhatTheHeadlessConsoleShows) {
     std::vector<fs::path> files;
     for (const char* name : {"POINTER", "CITY", "names.pic", "quiz.pic"})
