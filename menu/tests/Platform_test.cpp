@@ -77,8 +77,9 @@ TEST_F(InScratchFolder, FileExistsCountsFilesButNeverFolders) {
             {"SUB\\", false},
     };
     for (const Case& c : cases) EXPECT_EQ(platform::anyFileMatches(c.name), c.exists) << c.name;
+    // A name over the length limit never matches, and a long TMPDIR can make this one that long.
     const std::string absolute = "C:" + (folder_ / "sub" / "*.txt").string();
-    EXPECT_TRUE(platform::anyFileMatches(absolute)) << absolute;
+    EXPECT_EQ(platform::anyFileMatches(absolute), absolute.size() <= platform::longestFileName) << absolute;
 }
 
 TEST_F(InScratchFolder, NamesResolveToTheSpellingOnDisk) {
