@@ -60,9 +60,11 @@ constexpr double soundDrainLimit = 1.0;
 
 using Clock = std::chrono::steady_clock;
 
-// The next `count` samples of a feed as the levels (-1 to 1) that the page's audio takes.
-const float* renderLevels(SpeakerFeed& feed, int count, std::vector<float>& levels) {
-    std::vector<std::int16_t> samples(static_cast<std::size_t>(std::max(count, 0)));
+// The next `count` samples of a feed as the levels (-1 to 1) that the page's audio takes, through
+// buffers the caller keeps from one block to the next.
+const float* renderLevels(SpeakerFeed& feed, int count, std::vector<std::int16_t>& samples,
+                          std::vector<float>& levels) {
+    samples.resize(static_cast<std::size_t>(std::max(count, 0)));
     feed.render(samples.data(), samples.size());
     levels.resize(samples.size());
     for (std::size_t i = 0; i < samples.size(); ++i) levels[i] = samples[i] / 32768.0f;
@@ -190,7 +192,7 @@ public:
     }
 
     // The page's sound: the next `count` samples, as the page's audio takes them.
-    const float* renderSound(int count) { return renderLevels(feed, count, levels); }
+    const float* renderSound(int count) { return renderLevels(feed, count, samples, levels); }
 
 private:
     std::vector<std::uint32_t> frame, shownFrame, canvas;
@@ -198,6 +200,7 @@ private:
     WindowScaler scaler;
     SpeakerFeed feed;
     bool sounding = false;
+    std::vector<std::int16_t> samples;
     std::vector<float> levels;
 
     static void takeKeys(ConsoleState& s) {
@@ -324,10 +327,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const float* pcWebSound(int count) {
 // For the page's tests: `seconds` of a tone of `hz` from the speaker's feed and synthesis, at the
 // sample rate given, as the page's audio would take them.
 extern "C" EMSCRIPTEN_KEEPALIVE const float* pcWebToneLevels(double hz, double seconds, int sampleRate) {
+    static std::vector<std::int16_t> samples;
     static std::vector<float> levels;
     console::SpeakerFeed feed;
     feed.synth.sampleRate = sampleRate;
     feed.latency = 0;
     feed.schedule(hz, 0, seconds);
-    return console::renderLevels(feed, static_cast<int>(std::lround(seconds * sampleRate)), levels);
+    return console::renderLevels(feed, static_cast<int>(std::lround(seconds * sampleRate)), samples, levels);
 }
