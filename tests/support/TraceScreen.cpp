@@ -55,7 +55,10 @@ std::vector<TraceScreen> screensOf(const std::vector<std::string>& trace) {
     std::vector<TraceScreen> screens(1);
     for (const std::string& line : trace) {
         const std::string op = traceField(line, "op");
-        if (op == "clear" || op == "mode") screens.emplace_back();
+        if (op == "clear" || op == "mode") {
+            screens.emplace_back();  // already the blank screen that the event leaves
+            continue;
+        }
         screens.back().apply(op, [&line](const char* name) { return traceField(line, name); });
     }
     return screens;
