@@ -128,9 +128,25 @@ public:
     }
 };
 
-}  // namespace
+// The events of the key script at `path`; none when it was handed over and is missing (no key
+// left). A script that cannot be read or parsed ends the program.
+std::vector<ScriptEvent> readKeyScript(const char* path, bool handedOver) {
+    ReadFailure failure{};
+    const Result<std::string> text = readWholeFile(path, largestKeyScript, &failure);
+    if (!text && handedOver && failure == ReadFailure::missing) return {};
+    if (!text) {
+        printError("cannot read the key script " + text.error());
+        std::exit(2);
+    }
+    Result<std::vector<ScriptEvent>> parsed = parseKeyScript(*text);
+    if (!parsed) {
+        printError("key script " + std::string(path) + ": " + parsed.error());
+        std::exit(2);
+    }
+    return std::move(*parsed);
+}
 
-std::unique_ptr<Backend> finishSettings(std::unique_ptr<HeadlessBackend> b);
+}  // namespace
 
 std::unique_ptr<Backend> makeHeadlessBackend() {
     auto b = std::make_unique<HeadlessBackend>();
@@ -138,25 +154,8 @@ std::unique_ptr<Backend> makeHeadlessBackend() {
     if (const char* path = std::getenv("PC_KEYS"); path && *path) {
         const char* handed = std::getenv("PC_KEYS_HANDOVER");
         if (handed && std::string_view(handed) == "1") b->handedOver = path;
-        ReadFailure failure{};
-        const Result<std::string> text = readWholeFile(path, largestKeyScript, &failure);
-        if (!text && !b->handedOver.empty() && failure == ReadFailure::missing)
-            return finishSettings(std::move(b));  // no key left
-        if (!text) {
-            printError("cannot read the key script " + text.error());
-            std::exit(2);
-        }
-        Result<std::vector<ScriptEvent>> parsed = parseKeyScript(*text);
-        if (!parsed) {
-            printError("key script " + std::string(path) + ": " + parsed.error());
-            std::exit(2);
-        }
-        b->events = std::move(*parsed);
+        b->events = readKeyScript(path, !b->handedOver.empty());
     }
-    return finishSettings(std::move(b));
-}
-
-std::unique_ptr<Backend> finishSettings(std::unique_ptr<HeadlessBackend> b) {
     if (const char* limit = std::getenv("PC_IDLE_LIMIT"); limit && *limit) b->idleLimit = std::atof(limit);
     if (const char* dir = std::getenv("PC_SNAPDIR")) b->snapDir = dir;
     state().timedSnapshotAt = b->timedSnapshotTime();
