@@ -225,12 +225,12 @@ std::string takeTypedAheadBatch() {
         keys.find_first_of(std::string_view(" \0\r", 3)) != std::string::npos) {
         return "";
     }
-    const console::Result<std::string> named = platform::hostPath(keys + ".BAT");
-    std::string path = named ? *named : "";
-    const std::filesystem::path written(lastBatchWritten);
-    if (!lastBatchWritten.empty() && written.parent_path().empty() &&
-        platform::sameName(written.filename().string(), keys + ".BAT")) {
+    const std::string batchName = keys + ".BAT";
+    std::string path;
+    if (platform::sameName(lastBatchWritten, batchName)) {
         path = lastBatchWritten;  // the file written, not another spelling of its name
+    } else if (const console::Result<std::string> named = platform::hostPath(batchName)) {
+        path = *named;
     }
     std::error_code error;
     if (path.empty() || !std::filesystem::is_regular_file(path, error)) {
