@@ -41,10 +41,9 @@ bool globMatch(std::string_view pattern, std::string_view name) {
 
 // The DOS name without its drive, with "/" for "\".
 console::Result<std::string> withoutDrive(std::string_view dosName) {
-    const std::string_view name = dosName;
     if (dosName.size() >= 2 && dosName[1] == ':') {
         if (upper(dosName[0]) != onlyDrive) {
-            return console::fail(std::string(name) + ": is not on drive C");
+            return console::fail(std::string(dosName) + ": is not on drive C");
         }
         dosName.remove_prefix(2);
     }
