@@ -153,7 +153,11 @@ public:
         heldInput.clear();
         while (readRaw(bytes, ms)) ms = 0;
         if (repeatsDue) bytes = takeAnswers(bytes);
-        if (bytes.empty()) return;
+        if (!bytes.empty()) decodeKeys(s, bytes);
+    }
+
+    // The keys typed in `bytes`, to the type-ahead buffer; an unfinished sequence waits.
+    void decodeKeys(ConsoleState& s, std::string_view bytes) {
         std::vector<std::string> keys;
         feedBytes(decoder, bytes, keys);
         takeKeys(s, keys);
@@ -305,10 +309,7 @@ public:
         if (graphicsChoice == "ask" || graphicsChoice == "sixel") {
             std::string rest;
             answers = ask(graphicsQuestions(), readAnswers, rest);
-            std::vector<std::string> keys;
-            feedBytes(decoder, rest, keys);
-            takeKeys(s, keys);
-            pendingSince = sequencePending(decoder) ? wallNow() : -1;
+            decodeKeys(s, rest);
         }
         cellWidth = answers.cellWidth;
         cellHeight = answers.cellHeight;
