@@ -4,6 +4,7 @@
 // but the author's commands ran (no marker file) and, where the place prints the value, it
 // arrives byte for byte.
 #include "LaunchSupport.h"
+#include "tests/support/HeadlessRun.h"
 #include "tests/support/MenuSession.h"
 
 #include "menu/Launch.h"
@@ -236,12 +237,6 @@ std::string replaced(std::string pattern, const std::string& value) {
     return pattern;
 }
 
-std::string shellQuoted(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
 TEST(TypedValues, NoValueEverRunsInAnyPlaceUnderDashAndBash) {
     ASSERT_GE(places.size(), 40u);
     for (const char* shell : {"/bin/dash", "/bin/bash"}) {
@@ -284,8 +279,8 @@ TEST(TypedValues, NoValueEverRunsInAnyPlaceUnderDashAndBash) {
     const std::string runner =
             "ulimit -t 20; for d; do for s in dash bash; do (cd \"$d/$s\" && exec /bin/$s ../batch "
             ">../out.$s 2>&1 </dev/null); done; done; true";
-    const std::string command = "xargs -P 8 -n 25 sh -c " + shellQuoted(runner) + " _ <" +
-                                shellQuoted((fs::path(folder.path) / "cases.txt").string());
+    const std::string command = "xargs -P 8 -n 25 sh -c " + testsupport::shellQuote(runner) + " _ <" +
+                                testsupport::shellQuote((fs::path(folder.path) / "cases.txt").string());
     const auto written = std::chrono::steady_clock::now();
     ASSERT_EQ(std::system(command.c_str()), 0);
     const auto ran = std::chrono::steady_clock::now();
